@@ -56,6 +56,12 @@ class ModuleUi {
   // (cabrillo/cabrillo_dialog.h). True when it ended with OK: the values then hold what the
   // controls held; otherwise they are unchanged.
   virtual bool RunCabrilloDialog(CabrilloDialogValues& values) = 0;
+  // A modal message box with `text` and `title`; `flags` are MessageBoxA's (0x40: an
+  // information icon and one OK button). Owned by the application's main window, or by none
+  // when it has none. Returns when the operator has closed it. The base shows nothing, so
+  // fakes that do not care need not override it.
+  virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/,
+                           unsigned int /*flags*/) {}
 };
 
 struct Seams {

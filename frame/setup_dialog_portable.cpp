@@ -1,5 +1,5 @@
-// Outside Windows the module shows no dialog: none ends with OK, so nothing a dialog would
-// have confirmed is stored.
+// Outside Windows the module shows no dialog and no message box: no dialog ends with OK, so
+// nothing a dialog would have confirmed is stored.
 #include "cabrillo/cabrillo_dialog.h"
 #include "frame/seams.h"
 
@@ -11,6 +11,7 @@ class NoDialogs final : public ModuleUi {
   bool RunCabrilloDialog(CabrilloDialogValues& values) override {
     return RunCabrilloHeaderDialog(values);
   }
+  void ShowMessage(const std::string&, const std::string&, unsigned int) override {}
 };
 
 }  // namespace

@@ -21,6 +21,13 @@ HMODULE ThisModule() {
   return module;
 }
 
+// The module has no main window of its own; the application's is the host's: the top-level
+// owner of the window active on this (the host's) thread. Null when the thread has none.
+HWND ApplicationMainWindow() {
+  HWND active = GetActiveWindow();
+  return active != nullptr ? GetAncestor(active, GA_ROOTOWNER) : nullptr;
+}
+
 std::string WindowTextA(HWND window) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
   text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(),
@@ -93,6 +100,11 @@ class Win32Ui final : public ModuleUi {
 
   bool RunCabrilloDialog(CabrilloDialogValues& values) override {
     return RunCabrilloHeaderDialog(values);
+  }
+
+  void ShowMessage(const std::string& text, const std::string& title,
+                   unsigned int flags) override {
+    MessageBoxA(ApplicationMainWindow(), text.c_str(), title.c_str(), flags);
   }
 };
 
