@@ -1,5 +1,5 @@
 // The Cabrillo log of an export run: the QSO lines that the result operation hands over, one
-// per record, and the file written from them and the header record.
+// per record, and the Cabrillo 3.0 file written from them and the header record.
 //
 // Host thread only.
 #pragma once
@@ -9,11 +9,17 @@
 #include "platform/ole_date_time.h"
 
 // Appends one formatted QSO line to the Cabrillo record's QSO lines. `mode` is the Cabrillo
-// mode abbreviation ("RY", or "??" for a record whose mode is not RTTY).
+// mode abbreviation ("RY", or "??" for a record whose mode is not RTTY). The sent call is the
+// record's CallSign as it is now.
 void AddCabrilloQsoLine(const std::string& call, int freqKHz, const std::string& mode,
                         const COleDateTime& time, const std::string& exchSent,
                         const std::string& exchRcvd);
 
 // Writes the Cabrillo file from the header record, the claimed score and the QSO lines, and
-// returns the text that announces it to the operator.
+// returns the text that announces it to the operator: "File produced: " and the file name,
+// or "File not produced: " and the name when the file could not be created or written.
+//
+// The file, FileCallSign + ".cbr" in the current directory, is replaced as a whole. The QSO
+// lines are consumed: afterwards the record holds none, so the next result, which adds one line
+// per QSO again, writes every QSO once.
 std::string WriteCabrilloFile();
