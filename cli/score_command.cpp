@@ -1,0 +1,256 @@
+#include "cli/score_command.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "cli/adif_reader.h"
+#include "cli/call_sign.h"
+#include "cli/country_file.h"
+#include "cli/file_view.h"
+#include "cli/log_qso.h"
+#include "frame/entry_points.h"
+#include "frame/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDebianCountryFile[] = "/usr/share/hamradio-files/cty.dat";
+
+// Restores the working directory the run started in.
+class WorkingDirectory {
+ public:
+  WorkingDirectory() : m_previous(fs::current_path()) {}
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    fs::current_path(m_previous, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  fs::path m_previous;
+};
+
+struct ReadLog {
+  CLogTexts texts;
+  std::vector<LogQso> qsos;
+  std::size_t records = 0;
+  std::size_t unreadable = 0;
+};
+
+// Reads every record, reporting each one that holds no usable QSO.
+bool ReadQsos(const std::string& name, std::string_view bytes, ReadLog& log,
+              std::ostream& messages) {
+  CAdifReader reader(bytes);
+  AdifRecord record;
+  std::string error;
+  LogQso qso;
+  // Reserved from the size of the file, which bounds both: a record keeps less than half its
+  // bytes as texts and takes more than 100 bytes. Reserved pages cost nothing until used.
+  log.texts.Reserve(bytes.size() / 2);
+  log.qsos.reserve(bytes.size() / 100);
+  while (reader.Next(record)) {
+    ++log.records;
+    if (record.error.empty() && ReadLogQso(record, log.texts, qso, error)) {
+      log.qsos.push_back(qso);
+      continue;
+    }
+    ++log.unreadable;
+    const bool readError = !record.error.empty();
+    messages << "skolp: " << name << ": record " << record.number << " at byte "
+             << (readError ? record.errorOffset : record.offset) << ": "
+             << (readError ? record.error : error) << '\n';
+  }
+  if (!reader.HeaderError().empty()) {
+    messages << "skolp: " << name << ": " << reader.HeaderError() << '\n';
+    return false;
+  }
+  return true;
+}
+
+// The date of the earliest or latest QSO, at midnight.
+COleDateTime QsoDay(const std::vector<LogQso>& qsos, bool latest) {
+  if (qsos.empty()) return COleDateTime(0.0, COleDateTime::null);
+  const auto byTime = [](const LogQso& a, const LogQso& b) {
+    return LinearDayCount(a.time.m_dt) < LinearDayCount(b.time.m_dt);
+  };
+  const LogQso& q = latest ? *std::max_element(qsos.begin(), qsos.end(), byTime)
+                           : *std::min_element(qsos.begin(), qsos.end(), byTime);
+  COleDateTime::Parts parts;
+  q.time.GetParts(parts);
+  return COleDateTime::FromParts(parts.year, parts.month, parts.day);
+}
+
+std::string FirstNonEmpty(const ReadLog& log, CLogTexts::Ref LogQso::*field) {
+  for (const LogQso& q : log.qsos) {
+    if (!log.texts.IsEmpty(q.*field)) return log.texts.Get(q.*field);
+  }
+  return {};
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// The result text with "\n" line ends, and one after its last line.
+std::string AsLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  out += '\n';
+  return out;
+}
+
+bool EnterOutputFolder(const std::string& dir, std::ostream& messages) {
+  std::error_code error;
+  fs::create_directories(fs::path(dir) / "Plugins", error);
+  if (!error) fs::current_path(dir, error);
+  if (error) {
+    messages << "skolp: " << dir << ": " << error.message() << '\n';
+    return false;
+  }
+  fs::remove("err.txt", error);
+  return true;
+}
+
+struct FeedCounts {
+  std::size_t accepted = 0;
+  std::size_t refused = 0;
+  std::size_t unclassified = 0;
+  std::size_t withoutFreq = 0;
+};
+
+// One AddData0 per QSO, classified as a host does it. Arguments the module does not read get
+// empty texts, zeros and a null date.
+FeedCounts FeedQsos(const ReadLog& log, const CCountryFile& countries, const std::string& runCall,
+                    bool callGiven, const std::string& logName, std::ostream& messages) {
+  FeedCounts counts;
+  COleDateTime unused(0.0, COleDateTime::null);
+  std::string areaSource, prefix, continent;
+  const CLogTexts& t = log.texts;
+  for (const LogQso& q : log.qsos) {
+    const char* call = t.Get(q.call);
+    const CallParts parts = SplitCall(call);
+    const std::optional<Country> country = countries.Classify(parts);
+    if (!country) {
+      ++counts.unclassified;
+      messages << "skolp: " << logName << ": record " << q.record << ": the country file knows "
+               << "no country for " << call << "; the module gets no DXCC prefix\n";
+    }
+    prefix.assign(country ? country->dxccPrefix : std::string_view());
+    continent.assign(country ? country->continent : std::string_view());
+    areaSource.assign(parts.areaSource);
+    const char* ownCall = callGiven || t.IsEmpty(q.ownCall) ? runCall.c_str() : t.Get(q.ownCall);
+    COleDateTime time = q.time;
+    const int accepted =
+        AddData0(ownCall, call, &time, &unused, &unused, &unused, 0, q.freqHz, t.Get(q.mode),
+                 t.Get(q.rstSent), t.Get(q.rstRcvd), t.Get(q.numberSent), t.Get(q.exchRcvd), "", "",
+                 "", "", "", "", "", "", areaSource.c_str(), prefix.c_str(), 0, 0, 0, 0.0, 0.0, "",
+                 continent.c_str(), "", t.Get(q.band), "");
+    ++(accepted != 0 ? counts.accepted : counts.refused);
+    if (q.freqFromBand) ++counts.withoutFreq;
+  }
+  return counts;
+}
+
+}  // namespace
+
+std::string DefaultCountryFile(const char* program) {
+#ifdef _WIN32
+  fs::path beside = program != nullptr ? fs::path(program).parent_path() : fs::path();
+  return (beside / "cty.dat").string();
+#else
+  (void)program;
+  return kDebianCountryFile;
+#endif
+}
+
+int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& messages) {
+  // Paths are taken relative to where skolp was started, before the run enters --out.
+  const std::string logPath = fs::absolute(options.log).string();
+  const std::string countryPath = fs::absolute(options.countryFile).string();
+
+  std::string error;
+  const std::optional<CCountryFile> countries = CCountryFile::Load(countryPath, error);
+  if (!countries) {
+    messages << "skolp: cannot read the country file: " << error << '\n';
+    if (!fs::exists(countryPath)) {
+      messages << "skolp: install Debian's package hamradio-files (apt install "
+               << "hamradio-files), which puts it at " << kDebianCountryFile
+               << ", or name a cty.dat with --cty\n";
+    }
+    return kExitInputError;
+  }
+  const std::optional<CFileView> file = CFileView::Open(logPath, error);
+  if (!file) {
+    messages << "skolp: cannot read the log: " << error << '\n';
+    return kExitInputError;
+  }
+  ReadLog log;
+  try {
+    if (!ReadQsos(options.log, file->Bytes(), log, messages)) return kExitInputError;
+  } catch (const std::exception& e) {
+    messages << "skolp: " << options.log << ": cannot be held in memory: " << e.what() << '\n';
+    return kExitInputError;
+  }
+
+  const bool callGiven = !options.call.empty();
+  const std::string ownCall =
+      callGiven ? UpperCase(options.call) : FirstNonEmpty(log, &LogQso::ownCall);
+  const std::string name = options.name ? *options.name : FirstNonEmpty(log, &LogQso::myName);
+  if (options.cabrillo && ownCall.empty()) {
+    messages << "skolp: " << options.log << ": no STATION_CALLSIGN or OPERATOR names the own "
+             << "call, which the Cabrillo log needs; give it with --call\n";
+    return kExitInputError;
+  }
+  COleDateTime start = options.start ? *options.start : QsoDay(log.qsos, false);
+  COleDateTime end = options.end ? *options.end : QsoDay(log.qsos, true);
+
+  const WorkingDirectory restore;
+  if (!EnterOutputFolder(options.outDir, messages)) return kExitInputError;
+
+  std::ostream nowhere(nullptr);
+  CScorerUi ui(options.header, options.quiet ? nowhere : messages);
+  CNoHostLink hostLink;
+  CNoMultiplierWindow window;
+  const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
+  const ScopedSeam<HostLink> linkSeam(&Seams::hostLink, hostLink);
+  const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, window);
+
+  ResetStats0("", options.cabrillo ? 1 : 0, ownCall.c_str(), &start, &end, name.c_str(), "", "", "",
+              "", "", "", "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "");
+  if (name.empty() && ReadSettingText(kKeyMyName).empty()) {
+    messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
+             << "number only\n";
+  }
+  const FeedCounts counts = FeedQsos(log, *countries, ownCall, callGiven, options.log, messages);
+  int exported = 0;
+  const char* result = GetResult0(&exported);
+  report << AsLines(result != nullptr ? result : "");
+  report.flush();
+
+  if (!options.quiet) {
+    messages << "skolp: " << log.records << " records: " << counts.accepted << " QSOs counted, "
+             << counts.refused << " refused (listed in err.txt), " << log.unreadable
+             << " unreadable\n";
+    if (counts.unclassified > 0) {
+      messages << "skolp: " << counts.unclassified << " QSOs with a call the country file does "
+               << "not know\n";
+    }
+    if (counts.withoutFreq > 0) {
+      messages << "skolp: " << counts.withoutFreq << " QSOs have no FREQ; their band's lower "
+               << "edge stands in\n";
+    }
+  }
+  return log.unreadable > 0 ? kExitInputError : kExitSuccess;
+}

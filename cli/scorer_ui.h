@@ -1,0 +1,67 @@
+// The module's seams as skolp fills them: no window, no dialog and no host to talk to.
+//
+// - The setup dialog is never run (it ends without OK, so nothing is stored).
+// - The Cabrillo header dialog is "confirmed" at once with the values the module loaded into
+//   it (from the settings file and its defaults), each value given with --set put in their
+//   place first; the module then stores them as after an operator's OK.
+// - A message box's text goes to the error stream, as one line.
+// - The host link connects to nothing; the Multiplier window never opens.
+//
+// Values are set on the host's thread before the run starts; the object must outlive the
+// seams it is installed in (ScopedSeam).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cabrillo/cabrillo_dialog.h"
+#include "frame/seams.h"
+
+// A value of the Cabrillo header dialog given on the command line.
+struct HeaderOverride {
+  std::string CabrilloDialogValues::*member = nullptr;
+  std::string value;
+};
+
+// The dialog value that `key` names, in any case: a Cabrillo header tag as the dialog labels
+// it (CATEGORY-POWER, ADDRESS-CITY, E-MAIL or EMAIL, ...) or the settings key that stores it
+// (Address_City, Category, ...). Nothing for an unknown key and for CLAIMED, which the module
+// fills itself.
+std::optional<HeaderOverride> HeaderOverrideFor(std::string_view key, std::string_view value);
+
+// Every key HeaderOverrideFor accepts, for help texts.
+std::vector<std::string> HeaderOverrideKeys();
+
+class CScorerUi final : public ModuleUi {
+ public:
+  CScorerUi(std::vector<HeaderOverride> overrides, std::ostream& messages)
+      : m_overrides(std::move(overrides)), m_messages(messages) {}
+
+  bool RunSetupDialog(int&, std::string&) override { return false; }
+  bool RunCabrilloDialog(CabrilloDialogValues& values) override;
+  void ShowMessage(const std::string& text, const std::string& title, unsigned int flags) override;
+
+ private:
+  std::vector<HeaderOverride> m_overrides;
+  std::ostream& m_messages;
+};
+
+class CNoHostLink final : public HostLink {
+ public:
+  bool Connect() override { return false; }
+  void Disconnect() override {}
+  void SendCommand(const std::string&) override {}
+  std::optional<double> GetFrequency() override { return std::nullopt; }
+  std::optional<std::string> GetEnteredCall() override { return std::nullopt; }
+};
+
+class CNoMultiplierWindow final : public MultiplierWindowControl {
+ public:
+  bool IsOpen() override { return false; }
+  void Start() override {}
+  void RearmTimer() override {}
+  void Stop() override {}
+};
