@@ -455,10 +455,9 @@ TEST_F(MultiplierWindowUnderWine, TheGridFillsTheClientAreaLessItsMarginAfterARe
   EXPECT_EQ(rect.bottom - rect.top, client.bottom - 4);
 }
 
-// The two views on the screen, at points the layout fixes; both are also kept as pictures.
-// Waits for the result operation: the multiplier view's labels come from the worked-multiplier
-// lists that GetResult0 builds, and without them no text is painted.
-TEST_F(MultiplierWindowUnderWine, DISABLED_BothViewsPaintTheirColoursWhereTheLayoutPutsThem) {
+// The two views on the screen, at points the layout fixes; both are also kept as pictures. The
+// multiplier view's labels come from the worked-multiplier lists that GetResult0 builds.
+TEST_F(MultiplierWindowUnderWine, BothViewsPaintTheirColoursWhereTheLayoutPutsThem) {
   Reset();
   struct Worked {
     const char* call;
