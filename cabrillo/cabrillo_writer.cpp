@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cabrillo/cabrillo_record.h"
 #include "cabrillo/host_version.h"
@@ -28,8 +29,9 @@ void AppendLine(std::string& file, std::string_view tag, std::string_view value)
   file.append("\r\n");
 }
 
-std::string FileContents(const CabrilloRecord& r, int32_t claimedScore,
-                         const std::string& hostVersion) {
+// The 23 header lines, in their order.
+std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
+                        const std::string& hostVersion) {
   std::string file;
   AppendLine(file, "START-OF-LOG: 3.0", "");
   AppendLine(file, "CALLSIGN: ", OneLine(r.CallSign));
@@ -55,18 +57,24 @@ std::string FileContents(const CabrilloRecord& r, int32_t claimedScore,
   AppendLine(file, "OPERATORS: ", OneLine(r.Operators));
   // The header step has made each line break of the soapbox a CR LF and a new "SOAPBOX: ".
   AppendLine(file, "SOAPBOX: ", r.SoapBox);
-  for (const std::string& line : r.QsoLines) file.append(line);
-  AppendLine(file, "END-OF-LOG:", "");
   return file;
 }
 
-// Creates or empties the file and writes `bytes` unchanged (binary: no newline translation).
-// The C library opens it for writing only and lets other processes read and write it
-// meanwhile. False when it could not be created, written or closed.
-bool ReplaceFile(const std::string& name, const std::string& bytes) {
+// Creates or empties the file and writes the header, the QSO lines and the closing line
+// unchanged (binary: no newline translation), through the stream's buffer. The C library
+// opens it for writing only and lets other processes read and write it meanwhile. False when
+// it could not be created, written or closed.
+bool ReplaceFile(const std::string& name, const std::string& header,
+                 const std::vector<std::string>& qsoLines) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 16);
+  const auto put = [file](std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  };
+  bool written = put(header);
+  for (const std::string& line : qsoLines) written = written && put(line);
+  written = written && put("END-OF-LOG:\r\n");
   const bool flushed = std::fflush(file) == 0;
   const bool closed = std::fclose(file) == 0;
   return written && flushed && closed;
@@ -86,18 +94,36 @@ void AddCabrilloQsoLine(const std::string& call, int freqKHz, const std::string&
                          modeText.c_str(), when.c_str(), sentCall.c_str(), sent.c_str(),
                          worked.c_str(), received.c_str());
   };
-  const int length = print(nullptr, 0);
-  if (length <= 0) return;
-  std::string line(static_cast<std::size_t>(length), '\0');
-  print(line.data(), line.size() + 1);
+  // Almost every line fits the buffer on the stack. A longer one is printed again at its size;
+  // a C library that answers -1 for a short buffer instead of the size needed gets doubling
+  // buffers.
+  char buffer[256];
+  int length = print(buffer, sizeof buffer);
+  std::string line;
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof buffer) {
+    line.assign(buffer, static_cast<std::size_t>(length));
+  } else {
+    for (std::size_t room = 2 * sizeof buffer; length < 0 && room <= (std::size_t{1} << 28);
+         room *= 2) {
+      line.assign(room, '\0');
+      length = print(line.data(), room);
+      if (length >= 0 && static_cast<std::size_t>(length) >= room) length = -1;
+    }
+    if (length < 0) return;
+    if (line.size() < static_cast<std::size_t>(length) + 1) {
+      line.assign(static_cast<std::size_t>(length), '\0');
+      print(line.data(), line.size() + 1);
+    }
+    line.resize(static_cast<std::size_t>(length));
+  }
   g_cabrilloRecord.QsoLines.push_back(std::move(line));
 }
 
 std::string WriteCabrilloFile() {
   const std::string hostVersion = HostVersionText();
   const std::string name = g_cabrilloRecord.FileCallSign + ".cbr";
-  const bool produced =
-      ReplaceFile(name, FileContents(g_cabrilloRecord, g_claimedScore, hostVersion));
+  const bool produced = ReplaceFile(
+      name, HeaderLines(g_cabrilloRecord, g_claimedScore, hostVersion), g_cabrilloRecord.QsoLines);
   g_cabrilloRecord.QsoLines.clear();
   return (produced ? "File produced: " : "File not produced: ") + name;
 }

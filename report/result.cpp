@@ -37,7 +37,6 @@ constexpr int kExportDone = -1;
 ScoreSheet TallyAndPublish(bool live) {
   ScoreOptions options;
   options.rates = live;
-  options.cabrilloQsos = !live;
   const ModuleLockGuard lock(g_moduleLock);
   ScoreSheet sheet = TallyScore(g_qsoList, g_bandList, options);
   for (int k = 0; k < kContestBandCount; ++k) {
@@ -46,12 +45,18 @@ ScoreSheet TallyAndPublish(bool live) {
   return sheet;
 }
 
-// The export run: one Cabrillo QSO line per record, the file, and the message box announcing
-// it. Returns when the operator has closed the box.
-void ExportCabrillo(const ScoreSheet& sheet) {
-  for (const CabrilloQso& q : sheet.cabrilloQsos) {
-    AddCabrilloQsoLine(q.call, q.freqKHz, q.mode, q.time, q.exchSent, q.exchRcvd);
-  }
+// The export run: one Cabrillo QSO line per record, in list order, counted in a row or not;
+// the file; and the message box announcing it. Returns when the operator has closed the box.
+//
+// The list is read without the module lock: only the host's thread changes it (AddData0,
+// RemoveData0 and ResetStats0 run there, as this call does), and the window thread only reads
+// it, so nothing can change it under this loop.
+void ExportCabrillo() {
+  static const std::string kRtty = "RTTY", kRttyMode = "RY", kOtherMode = "??";
+  g_qsoList.ForEach([](const CInfo& r) {
+    AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == kRtty ? kRttyMode : kOtherMode, r.m_time,
+                       r.m_exchSent, r.m_exchRcvd);
+  });
   const std::string announcement = WriteCabrilloFile();
   GetSeams().ui->ShowMessage(announcement, kOutputTitle, kOutputFlags);
 }
@@ -78,7 +83,7 @@ extern "C" const char* SKOLP_CDECL GetResult0(int* exported) {
     AppendScoreLine(g_resultText, sheet.totals, g_claimedScore);
 
     if (!live) {
-      ExportCabrillo(sheet);
+      ExportCabrillo();
       if (exported != nullptr) *exported = kExportDone;
     }
     if (g_bHostModeSent == 0) SendHostModeCommands();

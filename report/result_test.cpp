@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -531,6 +533,48 @@ TEST_F(Result, ExportRun) {
   Result0(&exported);
   EXPECT_EQ(exported, -1);
   EXPECT_EQ(m_ui.messages.size(), 2u);
+}
+
+// Every record gets a QSO line in list order, counted in a row or not; only the mode text
+// "RTTY" byte for byte is "RY".
+TEST_F(Result, ExportRunWritesALinePerRecordWithItsMode) {
+  Reset(1);
+  CInfo counted, uncounted, otherMode;
+  counted.m_call = "OH2A";
+  counted.m_band = "20m";
+  counted.m_mode = "RTTY";
+  counted.m_freqKHz = 14085;
+  counted.m_exchSent = "001 ANNA";
+  counted.m_exchRcvd = "017 PEKKA";
+  counted.m_time = COleDateTime::FromParts(2025, 1, 1, 8, 15, 0);
+  uncounted.m_band = "6m";
+  uncounted.m_mode = "rtty";
+  otherMode.m_call = "DL1A";
+  otherMode.m_band = "20m";
+  otherMode.m_mode = "RTTY ";
+  {
+    const ModuleLockGuard lock(g_moduleLock);
+    for (const CInfo* r : {&counted, &uncounted, &otherMode}) g_qsoList.Add(*r);
+  }
+  Result0();
+  ASSERT_EQ(m_ui.messages.size(), 1u);
+  const std::string& shown = m_ui.messages[0].text;
+  const std::string prefix = "File produced: ";
+  ASSERT_EQ(shown.rfind(prefix, 0), 0u) << shown;
+  std::ifstream in(shown.substr(prefix.size()), std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), {}};
+  const std::string lines[] = {
+      "QSO: 14085 RY 2025-01-01 0815 SM5ABC        599 001 ANNA   OH2A        599 017 PEKKA\r\n",
+      // an empty sent exchange (5), the three blanks, an empty call (10), the two blanks
+      "QSO:     0 ?? 1899-12-30 0000 SM5ABC        599 " + std::string(5 + 3 + 10 + 2, ' ') +
+          "599 \r\n",
+      "QSO:     0 ?? 1899-12-30 0000 SM5ABC        599         DL1A        599 \r\n"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = file.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << " in\n" << file;
+    if (found != std::string::npos) at = found + line.size();
+  }
 }
 
 TEST_F(Result, ExportRunWithANullArgument) {

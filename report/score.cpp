@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kContestMode = "RTTY";
 constexpr int kHourMinutes = 60;
 constexpr int kTenMinutes = 10;
 
@@ -80,34 +79,16 @@ void CountRates(BandTally& tally, const CInfo& record, const COleDateTime& refer
   if (minutes < kTenMinutes) ++tally.lastTenMinutesQsos;
 }
 
-CabrilloQso CabrilloQsoOf(const CInfo& record) {
-  CabrilloQso qso;
-  qso.call = record.m_call;
-  qso.freqKHz = record.m_freqKHz;
-  qso.mode = record.m_mode == kContestMode ? "RY" : "??";
-  qso.time = record.m_time;
-  qso.exchSent = record.m_exchSent;
-  qso.exchRcvd = record.m_exchRcvd;
-  return qso;
-}
-
 // Asks for the cache lines of the members of a record that the pass reads, without waiting
 // for them.
-void Prefetch(const CInfo& record, bool cabrillo) {
+void Prefetch(const CInfo& record) {
 #if defined(__GNUC__)
   __builtin_prefetch(&record.m_call);
   __builtin_prefetch(&record.m_band);
   __builtin_prefetch(&record.m_area);
   __builtin_prefetch(&record.m_time);
-  if (cabrillo) {
-    __builtin_prefetch(&record.m_mode);
-    __builtin_prefetch(&record.m_exchRcvd);
-    __builtin_prefetch(&record.m_exchSent);
-    __builtin_prefetch(&record.m_freqKHz);
-  }
 #else
   (void)record;
-  (void)cabrillo;
 #endif
 }
 
@@ -116,12 +97,12 @@ void Prefetch(const CInfo& record, bool cabrillo) {
 // records lie apart on the heap; visited at once, the pass would wait on memory for every
 // record (at 100 000 records most of its time).
 template <typename Visit>
-void VisitPrefetched(const CQsoList& qsos, bool cabrillo, Visit&& visit) {
+void VisitPrefetched(const CQsoList& qsos, Visit&& visit) {
   constexpr std::size_t kLookahead = 8;
   std::array<const CInfo*, kLookahead> pending{};
   std::size_t walked = 0;
   qsos.ForEach([&](const CInfo& record) {
-    Prefetch(record, cabrillo);
+    Prefetch(record);
     const CInfo*& slot = pending[walked % kLookahead];
     if (walked >= kLookahead) visit(*slot);
     slot = &record;
@@ -157,9 +138,7 @@ ScoreSheet TallyScore(const CQsoList& qsos, const std::vector<std::string>& band
 
   ScoreSheet sheet;
   sheet.totalQsos = static_cast<int64_t>(qsos.GetCount());
-  if (options.cabrilloQsos) sheet.cabrilloQsos.reserve(qsos.GetCount());
-  VisitPrefetched(qsos, options.cabrilloQsos, [&](const CInfo& record) {
-    if (options.cabrilloQsos) sheet.cabrilloQsos.push_back(CabrilloQsoOf(record));
+  VisitPrefetched(qsos, [&](const CInfo& record) {
     if (record.m_call.empty()) return;
     const auto found = tallies.find(record.m_band);
     if (found == tallies.end()) return;  // a band with no row: counted nowhere

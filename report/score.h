@@ -56,20 +56,8 @@ struct RateCounts {
   int64_t lastQsoPoints = 0;  // 1 once any record was counted in a row
 };
 
-// What the Cabrillo log needs of one record (AddCabrilloQsoLine's arguments), copied so that
-// the lines can be written after the module lock is released.
-struct CabrilloQso {
-  std::string call;
-  int32_t freqKHz = 0;
-  std::string mode;  // "RY" when the record's mode is exactly "RTTY", else "??"
-  COleDateTime time;
-  std::string exchSent;
-  std::string exchRcvd;
-};
-
 struct ScoreOptions {
-  bool rates = false;         // live mode: feed every counted record to the rate counters
-  bool cabrilloQsos = false;  // export mode: copy every record for the Cabrillo log
+  bool rates = false;  // live mode: feed every counted record to the rate counters
 };
 
 struct ScoreSheet {
@@ -82,7 +70,6 @@ struct ScoreSheet {
   // occurrence (a record's DXCC entry before its call-area entry); none for a contest band
   // without a row. Bands outside the six contest bands have no list.
   std::array<std::optional<std::vector<std::string>>, kContestBandCount> multipliers;
-  std::vector<CabrilloQso> cabrilloQsos;  // every record in list order, when asked for
 };
 
 // The reference time of the rates: the time of the last record in list order, or 0.0 when the

@@ -125,12 +125,11 @@ TEST(CountryCodes, AreTheGroupsOfTheClassification) {
 }
 
 TEST(TallyScore, EmptyListAndBands) {
-  const ScoreSheet sheet = TallyScore(CQsoList(), {}, ScoreOptions{true, true});
+  const ScoreSheet sheet = TallyScore(CQsoList(), {}, ScoreOptions{true});
   EXPECT_TRUE(sheet.rows.empty());
   EXPECT_EQ(sheet.totalQsos, 0);
   EXPECT_EQ(sheet.score, 0);
   EXPECT_EQ(sheet.rates.lastQsoPoints, 0);
-  EXPECT_TRUE(sheet.cabrilloQsos.empty());
   for (const auto& list : sheet.multipliers) EXPECT_FALSE(list.has_value());
 }
 
@@ -176,37 +175,10 @@ TEST(TallyScore, RecordOfABandWithoutRowCountsOnlyInTheTotalQsos) {
   CQsoList qsos;
   qsos.Add(Record("DL1A", "20m", "DL"));
   qsos.Add(Record("DL2A", "30m", "DL"));
-  const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{true, false});
+  const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{true});
   EXPECT_EQ(sheet.totalQsos, 2);
   EXPECT_EQ(sheet.totals.points, 1);
   EXPECT_EQ(sheet.rates.lastHourQsos, 1);
-}
-
-TEST(TallyScore, CabrilloQsosOfEveryRecordInListOrder) {
-  CQsoList qsos;
-  CInfo a = Record("OH2A", "20m", "OH", kOH, 2);
-  a.m_freqKHz = 14085;
-  a.m_exchSent = "001 ANNA";
-  a.m_exchRcvd = "017 PEKKA";
-  CInfo b = Record("", "6m", "DL");
-  b.m_mode = "rtty";
-  CInfo c = Record("DL1A", "20m", "DL");
-  c.m_mode = "RTTY ";
-  qsos.Add(a);
-  qsos.Add(b);
-  qsos.Add(c);
-  const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{false, true});
-  ASSERT_EQ(sheet.cabrilloQsos.size(), 3u);
-  EXPECT_EQ(sheet.cabrilloQsos[0].call, "OH2A");
-  EXPECT_EQ(sheet.cabrilloQsos[0].freqKHz, 14085);
-  EXPECT_EQ(sheet.cabrilloQsos[0].mode, "RY");
-  EXPECT_EQ(sheet.cabrilloQsos[0].time, a.m_time);
-  EXPECT_EQ(sheet.cabrilloQsos[0].exchSent, "001 ANNA");
-  EXPECT_EQ(sheet.cabrilloQsos[0].exchRcvd, "017 PEKKA");
-  EXPECT_EQ(sheet.cabrilloQsos[1].call, "");
-  EXPECT_EQ(sheet.cabrilloQsos[1].mode, "??");
-  EXPECT_EQ(sheet.cabrilloQsos[2].mode, "??");
-  EXPECT_TRUE(TallyScore(qsos, {"20m"}, ScoreOptions{true, false}).cabrilloQsos.empty());
 }
 
 TEST(TallyScore, AreaNumbersOutsideTheDigitsAreDistinctValuesToo) {
@@ -245,7 +217,7 @@ TEST(TallyScore, RateWindows) {
     CQsoList qsos;
     qsos.Add(Record("DL1A", "20m", "DL", -1, CInfo::kAreaNotSet, reference - c.before));
     qsos.Add(Record("DL2A", "40m", "DL", -1, CInfo::kAreaNotSet, reference));
-    const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{true, false});
+    const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{true});
     EXPECT_EQ(sheet.rates.lastHourQsos, c.hour) << c.what;
     EXPECT_EQ(sheet.rates.lastTenMinutesQsos, c.ten) << c.what;
     EXPECT_EQ(sheet.rates.lastQsoPoints, 1) << c.what;
@@ -285,7 +257,7 @@ TEST(TallyScore, RatesWithBadDates) {
     CInfo last = Record("DL2A", "40m", "DL");
     last.m_time = c.reference;
     qsos.Add(last);
-    const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{true, false});
+    const ScoreSheet sheet = TallyScore(qsos, {"20m"}, ScoreOptions{true});
     EXPECT_EQ(sheet.rates.lastHourQsos, c.hour) << c.what;
     EXPECT_EQ(sheet.rates.lastTenMinutesQsos, c.ten) << c.what;
   }
