@@ -23,6 +23,21 @@ std::string OneLine(std::string_view value) {
   return line;
 }
 
+// A text as a C string shows it: up to its first zero byte.
+std::string_view CText(const std::string& text) { return text.c_str(); }
+
+// `text` filled with blanks to `width` columns: in front (as printf's "%5s") or behind
+// ("%-5s"). A longer text is never cut.
+void AppendRight(std::string& line, std::string_view text, std::size_t width) {
+  if (text.size() < width) line.append(width - text.size(), ' ');
+  line += text;
+}
+
+void AppendLeft(std::string& line, std::string_view text, std::size_t width) {
+  line += text;
+  if (text.size() < width) line.append(width - text.size(), ' ');
+}
+
 void AppendLine(std::string& file, std::string_view tag, std::string_view value) {
   file.append(tag);
   file.append(value);
@@ -85,37 +100,25 @@ bool ReplaceFile(const std::string& name, const std::string& header,
 void AddCabrilloQsoLine(const std::string& call, int freqKHz, const std::string& mode,
                         const COleDateTime& time, const std::string& exchSent,
                         const std::string& exchRcvd) {
-  const std::string when = time.Format("%Y-%m-%d %H%M");
-  const std::string sentCall = OneLine(g_cabrilloRecord.CallSign);
-  const std::string modeText = OneLine(mode), sent = OneLine(exchSent);
-  const std::string worked = OneLine(call), received = OneLine(exchRcvd);
-  const auto print = [&](char* out, std::size_t size) {
-    return std::snprintf(out, size, "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n", freqKHz,
-                         modeText.c_str(), when.c_str(), sentCall.c_str(), sent.c_str(),
-                         worked.c_str(), received.c_str());
-  };
-  // Almost every line fits the buffer on the stack. A longer one is printed again at its size;
-  // a C library that answers -1 for a short buffer instead of the size needed gets doubling
-  // buffers.
-  char buffer[256];
-  int length = print(buffer, sizeof buffer);
+  // "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n", put together piece by piece: a
+  // result of 100 000 QSOs makes 100 000 of these lines.
   std::string line;
-  if (length >= 0 && static_cast<std::size_t>(length) < sizeof buffer) {
-    line.assign(buffer, static_cast<std::size_t>(length));
-  } else {
-    for (std::size_t room = 2 * sizeof buffer; length < 0 && room <= (std::size_t{1} << 28);
-         room *= 2) {
-      line.assign(room, '\0');
-      length = print(line.data(), room);
-      if (length >= 0 && static_cast<std::size_t>(length) >= room) length = -1;
-    }
-    if (length < 0) return;
-    if (line.size() < static_cast<std::size_t>(length) + 1) {
-      line.assign(static_cast<std::size_t>(length), '\0');
-      print(line.data(), line.size() + 1);
-    }
-    line.resize(static_cast<std::size_t>(length));
-  }
+  line.reserve(96);
+  line += "QSO: ";
+  AppendRight(line, std::to_string(freqKHz), 5);
+  line += ' ';
+  AppendRight(line, OneLine(CText(mode)), 2);
+  line += ' ';
+  line += time.Format("%Y-%m-%d %H%M");
+  line += ' ';
+  AppendLeft(line, OneLine(CText(g_cabrilloRecord.CallSign)), 13);
+  line += " 599 ";
+  AppendLeft(line, OneLine(CText(exchSent)), 5);
+  line += "   ";
+  AppendLeft(line, OneLine(CText(call)), 10);
+  line += "  599 ";
+  line += OneLine(CText(exchRcvd));
+  line += "\r\n";
   g_cabrilloRecord.QsoLines.push_back(std::move(line));
 }
 
