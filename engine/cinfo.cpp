@@ -25,8 +25,10 @@ CInfo& CInfo::operator=(const CInfo& other) {
 CInfo::CInfo(CInfo&& other) noexcept
     : m_call(std::move(other.m_call)),
       m_prefix(std::move(other.m_prefix)),
-      m_continent(std::move(other.m_continent)),
       m_band(std::move(other.m_band)),
+      m_area(other.m_area),
+      m_time(other.m_time),
+      m_continent(std::move(other.m_continent)),
       m_mode(std::move(other.m_mode)),
       m_rstRcvd(std::move(other.m_rstRcvd)),
       m_rstSent(std::move(other.m_rstSent)),
@@ -35,9 +37,7 @@ CInfo::CInfo(CInfo&& other) noexcept
       m_spare1(std::move(other.m_spare1)),
       m_spare2(std::move(other.m_spare2)),
       m_freqKHz(other.m_freqKHz),
-      m_zone(other.m_zone),
-      m_area(other.m_area),
-      m_time(other.m_time) {}
+      m_zone(other.m_zone) {}
 
 bool CInfo::operator==(const CInfo& other) const {
   return m_call == other.m_call && m_prefix == other.m_prefix &&

@@ -25,15 +25,22 @@ class CInfo {
   // Copies every member except m_reserved, which keeps its value.
   CInfo& operator=(const CInfo& other);
 
-  // The identity test: every member but m_reserved, compared in declaration order with the
-  // first difference deciding (m_area before m_spare2, m_time before m_zone).
+  // The identity test: every member but m_reserved, compared in the record's own order (call,
+  // prefix, continent, band, mode, the RSTs, the exchanges, m_spare1, m_area, m_spare2,
+  // frequency, time, zone) with the first difference deciding.
   bool operator==(const CInfo& other) const;
   bool operator!=(const CInfo& other) const { return !(*this == other); }
 
+  // The members the result operation reads of every record come first, so that a pass over a
+  // large log touches few cache lines of each record.
   std::string m_call;       // call sign worked
   std::string m_prefix;     // DXCC prefix of the station worked ("SM", "OH0", ...)
-  std::string m_continent;  // continent of the station worked, as the host gave it
   std::string m_band;       // band name, e.g. "20m"
+  std::array<int32_t, kCountryGroups> m_area{kAreaNotSet, kAreaNotSet, kAreaNotSet,
+                                             kAreaNotSet, kAreaNotSet, kAreaNotSet,
+                                             kAreaNotSet, kAreaNotSet, kAreaNotSet};
+  COleDateTime m_time;      // 0.0, valid
+  std::string m_continent;  // continent of the station worked, as the host gave it
   std::string m_mode;       // "RTTY" for every record in the QSO list
   std::string m_rstRcvd;
   std::string m_rstSent;
@@ -43,9 +50,5 @@ class CInfo {
   std::string m_spare2;     // never filled
   int32_t m_freqKHz = 0;    // the host's Hz divided by 1000, truncated
   int32_t m_zone = 0;       // 0 for every stored record
-  std::array<int32_t, kCountryGroups> m_area{kAreaNotSet, kAreaNotSet, kAreaNotSet,
-                                             kAreaNotSet, kAreaNotSet, kAreaNotSet,
-                                             kAreaNotSet, kAreaNotSet, kAreaNotSet};
-  COleDateTime m_time;      // 0.0, valid
   int32_t m_reserved = 0;   // never used
 };
