@@ -1,7 +1,9 @@
 #include "engine/qso_list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <new>
 
 #include "engine/hash_index.h"
 
@@ -163,8 +165,46 @@ struct CQsoList::Indexes {
   HashIndex<Tally> bandAreas;  // every set entry of m_area
 };
 
+// Blocks of storage for nodes, handed out in order; the storage of a destroyed node goes on a
+// free list and is handed out again first.
+struct CQsoList::NodePool {
+  static constexpr std::size_t kBlockNodes = 512;
+  // new std::byte[] aligns a block for any fundamental type, and so every node in it.
+  static_assert(alignof(Node) <= alignof(std::max_align_t));
+
+  void* Allocate() {
+    if (free != nullptr) {
+      void* storage = free;
+      free = *std::launder(static_cast<void**>(storage));
+      return storage;
+    }
+    if (used == kBlockNodes) {
+      // Not value-initialised: the pages are touched only as nodes are made in them.
+      blocks.emplace_back(new std::byte[kBlockNodes * sizeof(Node)]);
+      used = 0;
+    }
+    return blocks.back().get() + sizeof(Node) * used++;
+  }
+  // `storage` held a node that has been destroyed.
+  void Release(void* storage) { free = ::new (storage) void*(free); }
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  std::size_t used = kBlockNodes;  // nodes handed out of the last block
+  void* free = nullptr;
+};
+
 CQsoList::CQsoList() = default;
-CQsoList::~CQsoList() = default;
+
+CQsoList::~CQsoList() {
+  for (Node* node : m_slots) {
+    if (node != nullptr) node->~Node();
+  }
+}
+
+void CQsoList::DestroyNode(Node* node) {
+  node->~Node();
+  m_pool->Release(node);
+}
 
 CQsoList::CQsoList(const CQsoList& other) : CQsoList() {
   other.ForEach([this](const CInfo& record) { Add(record); });
@@ -193,6 +233,7 @@ void CQsoList::Swap(CQsoList& other) noexcept {
   m_tree.swap(other.m_tree);
   std::swap(m_live, other.m_live);
   m_indexes.swap(other.m_indexes);
+  m_pool.swap(other.m_pool);
 }
 
 CQsoList::Indexes& CQsoList::GetIndexes() {
@@ -221,7 +262,7 @@ bool CQsoList::Contains(const CInfo& record) const {
   return FindEqual(record, IdentityHash(record)) != nullptr;
 }
 
-void CQsoList::RemoveAt(std::size_t index) { Remove(m_slots[SlotOfIndex(index)].get()); }
+void CQsoList::RemoveAt(std::size_t index) { Remove(m_slots[SlotOfIndex(index)]); }
 
 bool CQsoList::RemoveFirstMatch(std::string_view call, std::string_view mode,
                                 std::string_view band) {
@@ -261,12 +302,20 @@ bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) con
 
 void CQsoList::Append(CInfo&& record, std::size_t identity) {
   Indexes& indexes = GetIndexes();
-  auto owned = std::make_unique<Node>(std::move(record));
-  Node* node = owned.get();
+  if (!m_pool) m_pool = std::make_unique<NodePool>();
+  // Storage and slot first: once the node is made, nothing holds it that could fail.
+  void* storage = m_pool->Allocate();
+  try {
+    m_slots.push_back(nullptr);
+  } catch (...) {
+    m_pool->Release(storage);
+    throw;
+  }
+  Node* node = ::new (storage) Node(std::move(record));
   const CInfo& r = node->record;
-  node->slot = m_slots.size();
+  node->slot = m_slots.size() - 1;
   node->identity = identity;
-  m_slots.push_back(std::move(owned));
+  m_slots.back() = node;
   PushLiveSlot();
   ++m_live;
 
@@ -387,11 +436,12 @@ void CQsoList::PushLiveSlot() {
 }
 
 void CQsoList::ClearSlot(std::size_t slot) {
-  m_slots[slot].reset();
+  DestroyNode(m_slots[slot]);
+  m_slots[slot] = nullptr;
   --m_live;
   if (slot + 1 == m_slots.size()) {
     // No position before the last covers it, so trailing slots go without a trace.
-    while (!m_slots.empty() && !m_slots.back()) {
+    while (!m_slots.empty() && m_slots.back() == nullptr) {
       m_slots.pop_back();
       m_tree.pop_back();
     }
@@ -404,11 +454,10 @@ void CQsoList::ClearSlot(std::size_t slot) {
 
 void CQsoList::Compact() {
   std::size_t kept = 0;
-  for (std::unique_ptr<Node>& node : m_slots) {
-    if (!node) continue;
+  for (Node* node : m_slots) {
+    if (node == nullptr) continue;
     node->slot = kept;
-    if (&node != &m_slots[kept]) m_slots[kept] = std::move(node);
-    ++kept;
+    m_slots[kept++] = node;
   }
   m_slots.resize(kept);
   m_tree.assign(kept + 1, 0);

@@ -51,8 +51,8 @@ class CQsoList {
   // Calls `visit(const CInfo&)` for every record, in order. `visit` must not change the list.
   template <typename Visit>
   void ForEach(Visit&& visit) const {
-    for (const std::unique_ptr<Node>& node : m_slots) {
-      if (node) visit(node->record);
+    for (const Node* node : m_slots) {
+      if (node != nullptr) visit(node->record);
     }
   }
 
@@ -87,6 +87,7 @@ class CQsoList {
   struct CallGroup;
   struct CallBandGroup;
   struct Indexes;
+  struct NodePool;
   // The records that share one key, in list order, linked through the nodes.
   struct Node;
   struct Chain {
@@ -117,13 +118,18 @@ class CQsoList {
   void PushLiveSlot();
   void ClearSlot(std::size_t slot);
   void Compact();
+  void DestroyNode(Node* node);
 
   // The records in list order; a removed record leaves an empty slot until the next
   // compaction. m_tree is a Fenwick tree over the slots (1 for a record, 0 for a gap) that
   // turns an index into a slot while gaps exist.
-  std::vector<std::unique_ptr<Node>> m_slots;
+  std::vector<Node*> m_slots;
   std::vector<std::size_t> m_tree;
   std::size_t m_live = 0;
   // Made with the first record; null while the list has never held one.
   std::unique_ptr<Indexes> m_indexes;
+  // The storage of the nodes, in blocks: appending a record costs no allocation of its own,
+  // and a pass over the list walks memory in order. The storage of removed records is reused
+  // by later ones and returned only with the list (RemoveAll, destruction).
+  std::unique_ptr<NodePool> m_pool;
 };
