@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# The main job on the bundled data: builds Stats.dll and drives it under Wine through the host
-# simulator with the demo session, printing every answer of the module. The module's files
-# (err.txt, the settings file) are written into build/demo.
+# The main job on the bundled data: builds skolp and scores the bundled sample log
+# (examples/skolp-ny-2013-sm5xyz.adi) as an export run. Prints the module's summary report and
+# the Cabrillo log, and leaves the module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr)
+# in build/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 scripts/install_deps.sh
 
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target Stats host_simulator >/dev/null
-build=$root/build/win32
-scripts/wine_session.sh start "$build"
-trap '"$root/scripts/wine_session.sh" stop "$build"' EXIT
-mkdir -p build/demo/Plugins
-cd build/demo
-"$root/scripts/wine_run.sh" "$build/tests/win32/host_simulator/host_simulator.exe" \
-  --module "$build/tests/win32/host_simulator/Stats.dll" "$root/examples/demo_session.txt"
+cmake --preset native >/dev/null
+cmake --build --preset native --target skolp >/dev/null
+out=build/demo
+rm -rf "$out"
+status=0
+build/native/cli/skolp score examples/skolp-ny-2013-sm5xyz.adi --cabrillo --out "$out" \
+  --set "NAME=Anna Svensson" --set "ADDRESS-CITY=Uppsala" --set "ADDRESS-COUNTRY=Sweden" \
+  || status=$?
+echo
+lines=$(wc -l <"$out/SM5XYZ.cbr")
+echo "== $out/SM5XYZ.cbr: the header and the first QSO lines (of $lines lines) =="
+head -n 35 "$out/SM5XYZ.cbr"
+echo "..."
+tail -n 2 "$out/SM5XYZ.cbr"
+echo
+echo "== $out/err.txt (the QSOs the module refused) =="
+cat "$out/err.txt"
+exit "$status"
