@@ -1,0 +1,67 @@
+// The ADIF reader over any bytes, and the QSO reader over every record it reads. Every view it
+// hands out lies in the input, every record is numbered in turn, and a record that holds no
+// QSO leaves the QSO texts as they were.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "cli/adif_reader.h"
+#include "cli/log_qso.h"
+#include "fuzz_support.h"
+
+namespace {
+
+bool Inside(std::string_view part, std::string_view whole) {
+  return part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size();
+}
+
+void CheckText(const CLogTexts& texts, CLogTexts::Ref ref) {
+  FUZZ_CHECK(ref < texts.Size());
+  FUZZ_CHECK(ref + std::strlen(texts.Get(ref)) < texts.Size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  CAdifReader reader(file);
+  AdifRecord record;
+  CLogTexts texts;
+  LogQso qso;
+  std::string error;
+  std::size_t records = 0;
+  while (reader.Next(record)) {
+    FUZZ_CHECK(record.number == ++records);
+    // Each record takes at least one byte of the file, so the reading ends.
+    FUZZ_CHECK(records <= size);
+    FUZZ_CHECK(record.offset <= size);
+    if (!record.error.empty()) {
+      FUZZ_CHECK(record.errorOffset <= size);
+      continue;
+    }
+    for (const AdifField& field : record.fields) {
+      FUZZ_CHECK(Inside(field.name, file));
+      FUZZ_CHECK(Inside(field.data, file));
+      FUZZ_CHECK(field.offset < size && file[field.offset] == '<');
+      FUZZ_CHECK(field.name.data() > file.data() + field.offset);
+    }
+    const std::size_t before = texts.Size();
+    error.clear();
+    if (ReadLogQso(record, texts, qso, error)) {
+      FUZZ_CHECK(qso.record == record.number);
+      FUZZ_CHECK(qso.time.GetStatus() == COleDateTime::valid);
+      for (const CLogTexts::Ref ref : {qso.ownCall, qso.myName, qso.call, qso.mode, qso.rstSent,
+                                       qso.rstRcvd, qso.numberSent, qso.exchRcvd, qso.band}) {
+        CheckText(texts, ref);
+      }
+      FUZZ_CHECK(!texts.IsEmpty(qso.call));
+      FUZZ_CHECK(!texts.IsEmpty(qso.band));
+    } else {
+      FUZZ_CHECK(!error.empty());
+      FUZZ_CHECK(texts.Size() == before);
+    }
+  }
+  return 0;
+}
