@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,8 @@ struct Names {
 Names NamesInFile(std::string_view file) {
   Names names;
   std::size_t lines = 0;
-  while (!file.empty() && lines++ < 16) {
+  // A few lines only: every read parses the whole file again.
+  while (!file.empty() && lines++ < 8) {
     const std::size_t end = file.find_first_of("\r\n");
     const std::string_view line = Trim(file.substr(0, end));
     file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
@@ -65,6 +67,16 @@ bool IsPlainValue(std::string_view value) {
          (value.empty() || (value.front() != '"' && value.front() != '\''));
 }
 
+bool StartsWithByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+         bytes.starts_with("\xFE\xFF");
+}
+
+std::string FileBytes() {
+  std::ifstream in(kFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -90,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string value(bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 24)));
   if (IsPlainName(section) && IsPlainName(key) && IsPlainValue(value) &&
       store.Write(section, key, value, kFile)) {
+    // The one way a rewrite changes how the file reads, as kernel32's does: a file that now
+    // begins with the bytes of a byte-order mark (a first key named so, its leading blanks
+    // gone) is read in that encoding.
+    if (StartsWithByteOrderMark(FileBytes()) && !StartsWithByteOrderMark(bytes)) return 0;
     FUZZ_CHECK(store.Read(section, key, "none", kFile) == value);
   }
   return 0;

@@ -26,8 +26,10 @@ for target in "${targets[@]}"; do
   echo "== $target, ${seconds} s"
   cp -r "fuzz/corpus/$target" "$scratch/$target"
   log=$scratch/$target.log
-  if build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$findings/$target-" "$scratch/$target" >"$log" 2>&1; then
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$findings/$target-")
+  [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+  if build/fuzz/fuzz/"$target" "${options[@]}" "$scratch/$target" >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$log" || true
   else
     failed+=("$target")
