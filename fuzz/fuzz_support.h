@@ -2,12 +2,15 @@
 // writes, and a check that aborts with a message (libFuzzer then saves the input).
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace fuzz {
@@ -20,18 +23,26 @@ namespace fuzz {
 
 #define FUZZ_CHECK(condition) ((condition) ? (void)0 : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
-// A folder of this process's own below the system's temporary folder, made on first use and
-// removed at exit. The working directory stays where it was: libFuzzer resolves the corpus
-// folders and writes its artifacts relative to it.
+// A folder of this process's own below the system's temporary folder, made on first use.
+// libFuzzer ends the process without running exit handlers, so the folders of processes that
+// have ended are removed when the next one starts. The working directory stays where it was:
+// libFuzzer resolves the corpus folders and writes its artifacts relative to it.
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
+    constexpr std::string_view kPrefix = "skolp-fuzz-";
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with(kPrefix)) continue;
+      const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+    }
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("skolp-fuzz-" + std::to_string(getpid()));
+        temporary / (std::string(kPrefix) + std::to_string(getpid()));
     std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
     return path;
   }();
   return folder;

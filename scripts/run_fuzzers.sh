@@ -20,6 +20,8 @@ findings=$PWD/build/fuzz/findings
 mkdir -p "$findings"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The targets' own scratch folders go there too.
+export TMPDIR=$scratch
 
 failed=()
 for target in "${targets[@]}"; do
