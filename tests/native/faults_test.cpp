@@ -1,0 +1,407 @@
+// The module's answers when the files around it fail: a read-only current directory, no
+// Plugins folder, a full disk, a settings file rewritten by another program between calls, and
+// a directory where a file should be. The host's contest must not notice: every entry point
+// answers as it does in a writable directory, and only the export run's message box says that
+// the Cabrillo file was not produced.
+//
+// Each test runs the same session of calls in a normal scratch folder and in one with the
+// fault, and compares the two. POSIX only: the faults are made with chmod, symbolic links and
+// /dev/full.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cabrillo/cabrillo_dialog.h"
+#include "engine/engine_test_support.h"
+#include "engine/tables.h"
+#include "frame/entry_points.h"
+#include "frame/host_link.h"
+#include "frame/module_objects.h"
+#include "frame/seams.h"
+#include "report/result.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine_test::Add;
+using engine_test::Check;
+using engine_test::CheckCall;
+using engine_test::Qso;
+using Texts = std::vector<std::string>;
+
+const char kSettingsPath[] = "Plugins/SKOLP-NY.ini";
+const char kCabrilloName[] = "SM5ABC.cbr";
+// Multiplier on, so that the reset also writes "Start" and begins a fresh err.txt.
+const char kSettings[] = "[Settings]\r\nMultiplier=1\r\nMyName=BO\r\n";
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A scratch folder of its own, not entered; removed with everything in it (made writable
+// again first).
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::random_device random;
+    m_path = fs::temp_directory_path() / ("skolp-fault-" + std::to_string(random()));
+    fs::create_directories(m_path);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(m_path / "Plugins", fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_path, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const fs::path& Path() const { return m_path; }
+  fs::path operator/(const char* name) const { return m_path / name; }
+
+  void WithSettings(const std::string& bytes = kSettings) const {
+    fs::create_directory(m_path / "Plugins");
+    Put(m_path / kSettingsPath, bytes);
+  }
+
+ private:
+  fs::path m_path;
+};
+
+// The current directory for the lifetime of the object.
+class Entered {
+ public:
+  explicit Entered(const fs::path& dir) : m_previous(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~Entered() { fs::current_path(m_previous); }
+  Entered(const Entered&) = delete;
+  Entered& operator=(const Entered&) = delete;
+
+ private:
+  fs::path m_previous;
+};
+
+class RecordingUi final : public ModuleUi {
+ public:
+  bool RunSetupDialog(int& useMultiplier, std::string& name) override {
+    setups.push_back(std::to_string(useMultiplier) + " " + name);
+    return false;
+  }
+  bool RunCabrilloDialog(CabrilloDialogValues& values) override {
+    claimedShown.push_back(values.Claimed);
+    return false;
+  }
+  void ShowMessage(const std::string& text, const std::string&, unsigned int) override {
+    messages.push_back(text);
+  }
+  Texts setups, claimedShown, messages;
+};
+
+// Everything the host sees of one session, in call order, apart from the message boxes.
+struct Outcome {
+  Texts answers;
+  Texts messages;
+};
+
+int Reset(int exportFlag) {
+  COleDateTime start = COleDateTime::FromParts(2025, 1, 1, 8, 0);
+  COleDateTime end = COleDateTime::FromParts(2025, 1, 2, 8, 0);
+  return ResetStats0("x", exportFlag, "SM5ABC", &start, &end, "ARG6", "", "", "", "", "", "", "",
+                     "", "", 0, 0, 0, 0.0, 0.0, "", "", "");
+}
+
+std::string CheckAnswer(const Check& c) {
+  char out[engine_test::kOutSize] = "untouched";
+  const int result = CheckCall(c, out);
+  return std::to_string(result) + " " + out;
+}
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_bHostModeSent = 1;  // no host to talk to
+    g_numberOk = 0;
+  }
+  void TearDown() override {
+    g_exportFlag = 0;
+    g_nUseMultiplier = 0;
+    g_strMyName.clear();
+    g_resultText.clear();
+    g_bHostModeSent = 0;
+    engine_test::ResetEngineTables();
+  }
+
+  // A contest run in `dir`: the reset, QSOs accepted and refused, call checks, two results.
+  Outcome Session(const fs::path& dir, int exportFlag) {
+    const Entered entered(dir);
+    RecordingUi ui;
+    const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
+    const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, m_window);
+    Outcome o;
+    const auto answer = [&o](const std::string& what, int value) {
+      o.answers.push_back(what + "=" + std::to_string(value));
+    };
+    answer("reset", Reset(exportFlag));
+    Qso first;
+    answer("add OH2ABC", Add(first));
+    Qso second;
+    second.call = "SM5AAA";
+    second.prefix = "SM";
+    second.areaSource = "SM5AAA";
+    second.band = "40m";
+    second.exchRcvd = "002 ERIK";
+    answer("add SM5AAA", Add(second));
+    Qso cw = second;
+    cw.mode = "CW";
+    answer("add CW", Add(cw));
+    Qso noNumber = first;
+    noNumber.exchRcvd.clear();
+    answer("add no number", Add(noNumber));
+    answer("add again", Add(first));
+    Check dupe;
+    o.answers.push_back("check dupe " + CheckAnswer(dupe));
+    Check other;
+    other.call = "SM5AAA";
+    other.prefix = "SM";
+    other.areaSource = "SM5AAA";
+    o.answers.push_back("check other band " + CheckAnswer(other));
+    int exported = 7;
+    o.answers.push_back(GetResult0(&exported));
+    answer("exported", exported);
+    o.answers.push_back(GetResult0(nullptr));
+    o.messages = ui.messages;
+    return o;
+  }
+
+  // The same session in a fresh writable folder: with the settings file, with an empty
+  // Plugins folder, or with none. It must have written what the faults are to stop.
+  enum class Plugins { kSettings, kEmpty, kNone };
+  Outcome Reference(int exportFlag, Plugins plugins = Plugins::kSettings) {
+    ScratchDir dir;
+    if (plugins == Plugins::kSettings) dir.WithSettings();
+    if (plugins == Plugins::kEmpty) fs::create_directory(dir / "Plugins");
+    Outcome o = Session(dir.Path(), exportFlag);
+    if (plugins != Plugins::kNone) {
+      EXPECT_NE(Bytes(dir / kSettingsPath).find("Claimed="), std::string::npos);
+    }
+    if (plugins == Plugins::kSettings) {
+      const std::string errTxt = Bytes(dir / "err.txt");
+      EXPECT_EQ(errTxt.rfind("SKOLP-NY-RTTY UBN file \r\n", 0), 0u) << errTxt;
+      EXPECT_NE(errTxt.find("NO RTTY MODE"), std::string::npos) << errTxt;
+      EXPECT_NE(errTxt.find("NO TX or RX NUMBER"), std::string::npos) << errTxt;
+    }
+    if (exportFlag != 0) {
+      EXPECT_NE(Bytes(dir / kCabrilloName).find("END-OF-LOG:"), std::string::npos);
+    }
+    return o;
+  }
+
+  engine_test::FakeMultiplierWindow m_window;
+};
+
+void ExpectProduced(const Outcome& o) {
+  const std::string produced = std::string("File produced: ") + kCabrilloName;
+  EXPECT_EQ(o.messages, (Texts{produced, produced}));
+}
+
+void ExpectNotProduced(const Outcome& o) {
+  const std::string notProduced = std::string("File not produced: ") + kCabrilloName;
+  EXPECT_EQ(o.messages, (Texts{notProduced, notProduced}));
+}
+
+// The names of a folder's entries, sorted, each file's with its bytes and each folder's with
+// a "/".
+Texts Contents(const fs::path& dir) {
+  Texts entries;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    entries.push_back(entry.is_directory() ? name + "/" : name + ":" + Bytes(entry.path()));
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// True when the folder refuses new files to this process (it does not for root).
+bool RefusesNewFiles(const fs::path& dir) {
+  const fs::path probe = dir / "probe";
+  std::FILE* file = std::fopen(probe.c_str(), "wb");
+  if (file == nullptr) return true;
+  std::fclose(file);
+  fs::remove(probe);
+  return false;
+}
+
+TEST_F(Faults, ReadOnlyCurrentDirectoryChangesNoAnswer) {
+  for (const int exportFlag : {0, 1}) {
+    SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
+    ScratchDir readOnly;
+    readOnly.WithSettings();
+    fs::permissions(readOnly / "Plugins", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(readOnly.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (!RefusesNewFiles(readOnly.Path())) GTEST_SKIP() << "permissions do not bind this user";
+
+    const Outcome faulty = Session(readOnly.Path(), exportFlag);
+    const Outcome reference = Reference(exportFlag);
+    EXPECT_EQ(faulty.answers, reference.answers);
+    if (exportFlag != 0) {
+      ExpectProduced(reference);
+      ExpectNotProduced(faulty);
+    } else {
+      EXPECT_TRUE(faulty.messages.empty());
+    }
+    EXPECT_EQ(Contents(readOnly.Path()), Texts{"Plugins/"});
+    EXPECT_EQ(Bytes(readOnly / kSettingsPath), kSettings);
+  }
+}
+
+TEST_F(Faults, MissingPluginsFolderReadsDefaultsAndWritesNothing) {
+  for (const int exportFlag : {0, 1}) {
+    SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
+    ScratchDir bare;
+    const Outcome faulty = Session(bare.Path(), exportFlag);
+    EXPECT_EQ(g_nUseMultiplier, 0);
+    EXPECT_EQ(g_strMyName, "ARG6");
+    const Outcome reference = Reference(exportFlag, Plugins::kEmpty);
+    EXPECT_EQ(faulty.answers, reference.answers);
+    EXPECT_EQ(faulty.messages, reference.messages);
+    if (exportFlag != 0) ExpectProduced(faulty);
+    EXPECT_FALSE(fs::exists(bare / "Plugins"));
+
+    const Entered entered(bare.Path());
+    RecordingUi ui;
+    const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
+    SetupSet0();
+    EXPECT_EQ(ui.setups, Texts{"0 "});
+    EXPECT_FALSE(fs::exists("Plugins"));
+  }
+}
+
+TEST_F(Faults, FullDiskLosesTheFilesButNoAnswer) {
+  {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    std::fputc('x', full);
+    const bool fails = std::fflush(full) != 0 && errno == ENOSPC;
+    std::fclose(full);
+    if (!fails) GTEST_SKIP() << "/dev/full accepts writes";
+  }
+  for (const int exportFlag : {0, 1}) {
+    SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
+    ScratchDir full;
+    full.WithSettings();
+    fs::create_symlink("/dev/full", full / "err.txt");
+    fs::create_symlink("/dev/full", full / kCabrilloName);
+
+    const Outcome faulty = Session(full.Path(), exportFlag);
+    const Outcome reference = Reference(exportFlag);
+    EXPECT_EQ(faulty.answers, reference.answers);
+    if (exportFlag != 0) {
+      ExpectNotProduced(faulty);
+    } else {
+      EXPECT_TRUE(faulty.messages.empty());
+    }
+    EXPECT_TRUE(fs::is_symlink(full / "err.txt"));
+    EXPECT_TRUE(fs::is_symlink(full / kCabrilloName));
+  }
+}
+
+TEST_F(Faults, CabrilloTargetThatIsAFolderIsLeftAlone) {
+  ScratchDir dir;
+  dir.WithSettings();
+  fs::create_directory(dir / kCabrilloName);
+  Put(dir / kCabrilloName / "keep.txt", "kept\r\n");
+
+  const Outcome faulty = Session(dir.Path(), 1);
+  const Outcome reference = Reference(1);
+  EXPECT_EQ(faulty.answers, reference.answers);
+  ExpectNotProduced(faulty);
+  ASSERT_TRUE(fs::is_directory(dir / kCabrilloName));
+  EXPECT_EQ(Contents(dir / kCabrilloName), Texts{"keep.txt:kept\r\n"});
+}
+
+TEST_F(Faults, ErrTxtThatIsAFolderChangesNoAnswer) {
+  for (const int exportFlag : {0, 1}) {
+    SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
+    ScratchDir dir;
+    dir.WithSettings();
+    fs::create_directory(dir / "err.txt");
+    Put(dir / "err.txt" / "keep.txt", "kept");
+
+    const Outcome faulty = Session(dir.Path(), exportFlag);
+    const Outcome reference = Reference(exportFlag);
+    EXPECT_EQ(faulty.answers, reference.answers);
+    EXPECT_EQ(faulty.messages, reference.messages);
+    ASSERT_TRUE(fs::is_directory(dir / "err.txt"));
+    EXPECT_EQ(Contents(dir / "err.txt"), Texts{"keep.txt:kept"});
+  }
+}
+
+// Another program (an editor, a second copy of the host) rewrites the settings file between
+// two calls: the next call reads what is there now, and a write keeps the other program's keys.
+TEST_F(Faults, SettingsRewrittenBetweenCallsAreReadAnew) {
+  ScratchDir dir;
+  dir.WithSettings("[Settings]\r\nMultiplier=0\r\nMyName=ANNA\r\n");
+  const Entered entered(dir.Path());
+  RecordingUi ui;
+  const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
+  const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, m_window);
+
+  ASSERT_EQ(Reset(0), 1);
+  EXPECT_EQ(g_nUseMultiplier, 0);
+  ASSERT_EQ(Add(Qso()), 1);
+  EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 ANNA");
+
+  Put(kSettingsPath, "[Settings]\r\nMultiplier=1\r\nMyName=BERTIL\r\nStart=1\r\n");
+  SetupSet0();
+  EXPECT_EQ(ui.setups, Texts{"1 BERTIL"});
+  Put("err.txt", "old line\r\n");
+  ASSERT_EQ(Reset(0), 1);
+  EXPECT_EQ(g_nUseMultiplier, 1);
+  EXPECT_EQ(Bytes("err.txt"), "SKOLP-NY-RTTY UBN file \r\n");
+  EXPECT_NE(Bytes(kSettingsPath).find("Start=0"), std::string::npos) << "Start 1 was read";
+  ASSERT_EQ(Add(Qso()), 1);
+  EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 BERTIL");
+  GetResult0(nullptr);
+  EXPECT_NE(Bytes(kSettingsPath).find("Claimed=1"), std::string::npos) << Bytes(kSettingsPath);
+
+  Put(kSettingsPath, "[Settings]\r\nClaimed=4711\r\nOther=kept\r\n");
+  ASSERT_EQ(Reset(1), 1);
+  EXPECT_EQ(ui.claimedShown, Texts{"4711"});
+  EXPECT_EQ(g_nUseMultiplier, 0);
+  EXPECT_EQ(g_strMyName, "ARG6");
+  GetResult0(nullptr);
+  EXPECT_EQ(Bytes(kSettingsPath), "[Settings]\r\nClaimed=0\r\nOther=kept\r\nStart=1\r\n");
+
+  // A file that is no settings file at all, and then none: defaults, no crash.
+  for (const std::string& bytes : {std::string("\0\xFF[[=\r\n\x1A=]", 11), std::string()}) {
+    Put(kSettingsPath, bytes);
+    EXPECT_EQ(Reset(0), 1);
+    EXPECT_EQ(g_nUseMultiplier, 0);
+    EXPECT_EQ(g_strMyName, "ARG6");
+  }
+  fs::remove(kSettingsPath);
+  EXPECT_EQ(Reset(0), 1);
+  EXPECT_EQ(g_strMyName, "ARG6");
+  EXPECT_EQ(Add(Qso()), 1);
+  EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 ARG6");
+}
+
+}  // namespace
