@@ -31,6 +31,15 @@ class HashIndex {
     }
   }
 
+  // Asks for the memory of the slot where a lookup of `hash` begins, without waiting for it, so
+  // that the lookups of several indexes can wait for memory at the same time.
+  void Prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+    if (m_size != 0) __builtin_prefetch(&m_slots[Home(hash)]);
+#else
+    (void)hash;
+#endif
+  }
   // Adds `value` (not null) under `hash`, also when an object with the same key is there.
   void Insert(std::size_t hash, T* value) {
     if ((m_size + 1) * 2 > m_slots.size()) Grow();

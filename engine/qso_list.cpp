@@ -125,14 +125,34 @@ struct CQsoList::CallBandGroup {
   std::string band;
   std::size_t hash = 0;
   std::size_t count = 0;
-  // Records that reach the list through AddData0 all have one mode, so this stays tiny.
-  std::vector<ModeChain> modes;
+  // Records that reach the list through AddData0 all have one mode: its chain lives in the
+  // group itself, and only a second mode's needs storage of its own.
+  ModeChain firstMode;  // unused while its chain is empty
+  std::vector<ModeChain> otherModes;
 
   ModeChain* FindMode(std::string_view mode) {
-    for (ModeChain& chain : modes) {
+    if (firstMode.matches.head != nullptr && firstMode.mode == mode) return &firstMode;
+    for (ModeChain& chain : otherModes) {
       if (chain.mode == mode) return &chain;
     }
     return nullptr;
+  }
+  ModeChain* AddMode(const std::string& mode) {
+    if (firstMode.matches.head == nullptr) {
+      firstMode.mode = mode;
+      return &firstMode;
+    }
+    return &otherModes.emplace_back(ModeChain{mode, {}});
+  }
+  // `chain` has no records left.
+  void DropMode(ModeChain* chain) {
+    if (chain == &firstMode) {
+      if (otherModes.empty()) return;
+      firstMode = std::move(otherModes.back());
+    } else {
+      std::swap(*chain, otherModes.back());
+    }
+    otherModes.pop_back();
   }
 };
 
@@ -253,6 +273,14 @@ void CQsoList::Add(const CInfo& record) {
 
 bool CQsoList::AddIfAbsent(CInfo&& record) {
   const std::size_t identity = IdentityHash(record);
+  if (m_indexes) {
+    // In a large log each of these lookups misses the caches; asked for together, they wait
+    // for memory once.
+    const std::size_t callHash = TextHash(record.m_call);
+    m_indexes->identity.Prefetch(identity);
+    m_indexes->calls.Prefetch(callHash);
+    m_indexes->callBands.Prefetch(Mix(callHash, TextHash(record.m_band)));
+  }
   if (FindEqual(record, identity) != nullptr) return false;
   Append(std::move(record), identity);
   return true;
@@ -337,12 +365,12 @@ void CQsoList::Append(CInfo&& record, std::size_t identity) {
   const std::size_t callBandHash = Mix(callHash, TextHash(r.m_band));
   CallBandGroup* callBand = indexes.FindCallBand(callBandHash, r.m_call, r.m_band);
   if (callBand == nullptr) {
-    callBand = new CallBandGroup{r.m_call, r.m_band, callBandHash, 0, {}};
+    callBand = new CallBandGroup{r.m_call, r.m_band, callBandHash, 0, {}, {}};
     indexes.callBands.Insert(callBandHash, callBand);
   }
   ++callBand->count;
   CallBandGroup::ModeChain* chain = callBand->FindMode(r.m_mode);
-  if (chain == nullptr) chain = &callBand->modes.emplace_back(CallBandGroup::ModeChain{r.m_mode, {}});
+  if (chain == nullptr) chain = callBand->AddMode(r.m_mode);
   LinkAtEnd(chain->matches, node, &Node::matchPrev, &Node::matchNext);
   node->callBand = callBand;
 
@@ -381,10 +409,7 @@ void CQsoList::Remove(Node* node) {
   CallBandGroup* callBand = node->callBand;
   CallBandGroup::ModeChain* chain = callBand->FindMode(r.m_mode);
   Unlink(chain->matches, node, &Node::matchPrev, &Node::matchNext);
-  if (chain->matches.head == nullptr) {
-    std::swap(*chain, callBand->modes.back());
-    callBand->modes.pop_back();
-  }
+  if (chain->matches.head == nullptr) callBand->DropMode(chain);
   if (--callBand->count == 0) {
     indexes.callBands.Erase(callBand->hash, callBand);
     delete callBand;

@@ -131,6 +131,24 @@ TEST(QsoList, ModesOfOneCallAndBandAreMatchedApart) {
   EXPECT_TRUE(list.RemoveFirstMatch("DL1A", "RTTY", "20m"));
   EXPECT_FALSE(list.HasCallOnBand("DL1A", "20m"));
   EXPECT_EQ(list.GetCount(), 0u);
+
+  // The first mode of a call and band runs out while others remain, and comes back.
+  CInfo psk = Qso("DL1A");
+  psk.m_mode = "PSK";
+  list.Add(Qso("DL1A"));
+  list.Add(cw);
+  list.Add(psk);
+  EXPECT_TRUE(list.RemoveFirstMatch("DL1A", "RTTY", "20m"));
+  EXPECT_FALSE(list.RemoveFirstMatch("DL1A", "RTTY", "20m"));
+  list.Add(Qso("DL1A"));
+  EXPECT_TRUE(list.RemoveFirstMatch("DL1A", "PSK", "20m"));
+  EXPECT_TRUE(list.RemoveFirstMatch("DL1A", "CW", "20m"));
+  EXPECT_FALSE(list.RemoveFirstMatch("DL1A", "CW", "20m"));
+  EXPECT_FALSE(list.RemoveFirstMatch("DL1A", "PSK", "20m"));
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(list.GetAt(0).m_mode, "RTTY");
+  EXPECT_TRUE(list.RemoveFirstMatch("DL1A", "RTTY", "20m"));
+  EXPECT_FALSE(list.HasCallOnBand("DL1A", "20m"));
 }
 
 TEST(QsoList, IdentityFollowsTheRecordsTimes) {
