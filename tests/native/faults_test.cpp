@@ -150,8 +150,11 @@ class Faults : public ::testing::Test {
   }
 
   // A contest run in `dir`: the reset, QSOs accepted and refused, call checks, two results.
-  Outcome Session(const fs::path& dir, int exportFlag) {
+  // `entered` runs once the folder is the current one.
+  Outcome Session(const fs::path& dir, int exportFlag,
+                  const std::function<void()>& whenEntered = [] {}) {
     const Entered entered(dir);
+    whenEntered();
     RecordingUi ui;
     const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
     const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, m_window);
@@ -402,6 +405,49 @@ TEST_F(Faults, SettingsRewrittenBetweenCallsAreReadAnew) {
   EXPECT_EQ(g_strMyName, "ARG6");
   EXPECT_EQ(Add(Qso()), 1);
   EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 ARG6");
+}
+
+// The host's current folder deleted under it (by the operator, or a cleanup program): nothing
+// can be opened there any more, and the module answers as before.
+TEST_F(Faults, CurrentFolderDeletedChangesNoAnswer) {
+  for (const int exportFlag : {0, 1}) {
+    SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
+    ScratchDir doomed;
+    doomed.WithSettings();
+    const Outcome faulty = Session(doomed.Path(), exportFlag, [&doomed] {
+      fs::remove_all(doomed.Path());
+    });
+    EXPECT_EQ(g_nUseMultiplier, 0) << "the settings went with the folder";
+    EXPECT_EQ(g_strMyName, "ARG6");
+    const Outcome reference = Reference(exportFlag, Plugins::kEmpty);
+    EXPECT_EQ(faulty.answers, reference.answers);
+    if (exportFlag != 0) {
+      ExpectNotProduced(faulty);
+    } else {
+      EXPECT_TRUE(faulty.messages.empty());
+    }
+    EXPECT_FALSE(fs::exists(doomed.Path()));
+  }
+}
+
+// An own call so long that no file system takes "<CALL>.cbr" as a name.
+TEST_F(Faults, CabrilloNameTooLongIsReported) {
+  ScratchDir dir;
+  const std::string call(4096, 'S');
+  const Entered entered(dir.Path());
+  RecordingUi ui;
+  const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
+  COleDateTime day = COleDateTime::FromParts(2025, 1, 1);
+  ASSERT_EQ(ResetStats0("x", 1, call.c_str(), &day, &day, "", "", "", "", "", "", "", "", "", "",
+                        0, 0, 0, 0.0, 0.0, "", "", ""),
+            1);
+  ASSERT_EQ(Add(Qso()), 1);
+  int exported = 0;
+  const std::string text = GetResult0(&exported);
+  EXPECT_NE(text.find("Contestant: " + call + "\r\n"), std::string::npos);
+  EXPECT_EQ(exported, -1);
+  EXPECT_EQ(ui.messages, Texts{"File not produced: " + call + ".cbr"});
+  EXPECT_EQ(Contents(dir.Path()), Texts{"err.txt:"});
 }
 
 }  // namespace
