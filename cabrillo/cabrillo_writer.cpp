@@ -9,6 +9,7 @@
 
 #include "cabrillo/cabrillo_record.h"
 #include "cabrillo/host_version.h"
+#include "platform/write_file.h"
 #include "report/result.h"
 
 namespace {
@@ -76,12 +77,12 @@ std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
 }
 
 // Creates or empties the file and writes the header, the QSO lines and the closing line
-// unchanged (binary: no newline translation), through the stream's buffer. The C library
-// opens it for writing only and lets other processes read and write it meanwhile. False when
-// it could not be created, written or closed.
+// unchanged (binary: no newline translation), through the stream's buffer. It is opened for
+// writing only, without waiting for the reader of a FIFO, and other processes may read and
+// write it meanwhile. False when it could not be created, written or closed.
 bool ReplaceFile(const std::string& name, const std::string& header,
                  const std::vector<std::string>& qsoLines) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = OpenForWriting(name.c_str(), false);
   if (file == nullptr) return false;
   std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 16);
   const auto put = [file](std::string_view bytes) {

@@ -4,12 +4,15 @@
 #include <system_error>
 
 #include "engine/ubn_file_platform.h"
+#include "platform/write_file.h"
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
 
-std::FILE* OpenSharedFile(const char* name, const char* mode) { return std::fopen(name, mode); }
+std::FILE* OpenSharedFile(const char* name, const char* mode) {
+  return OpenForWriting(name, mode[0] == 'a');
+}
 
 // Asked after every AddData0, so it is one system call where the system has access(): no path
 // object and no file status copied out.

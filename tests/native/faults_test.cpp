@@ -8,10 +8,13 @@
 // fault, and compares the two. POSIX only: the faults are made with chmod, symbolic links and
 // /dev/full.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cabrillo/cabrillo_dialog.h"
@@ -448,6 +452,47 @@ TEST_F(Faults, CabrilloNameTooLongIsReported) {
   EXPECT_EQ(exported, -1);
   EXPECT_EQ(ui.messages, Texts{"File not produced: " + call + ".cbr"});
   EXPECT_EQ(Contents(dir.Path()), Texts{"err.txt:"});
+}
+
+// A FIFO where err.txt or the Cabrillo file should be: opening it for writing would wait for a
+// reader that never comes. The module must not wait; a watchdog plays the reader after five
+// seconds, so that a module that does wait is reported instead of hanging the test.
+TEST_F(Faults, FifoInPlaceOfAFileNeverBlocks) {
+  for (const int exportFlag : {0, 1}) {
+    SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
+    ScratchDir dir;
+    dir.WithSettings();
+    const fs::path fifos[] = {dir / "err.txt", dir / kCabrilloName};
+    for (const fs::path& fifo : fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << fifo;
+
+    std::atomic<bool> done{false};
+    bool hung = false;
+    std::vector<int> readers;
+    std::thread watchdog([&] {
+      for (int i = 0; i < 500 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (done) return;
+      hung = true;
+      for (const fs::path& fifo : fifos) {
+        readers.push_back(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+      }
+    });
+    const Outcome faulty = Session(dir.Path(), exportFlag);
+    done = true;
+    watchdog.join();
+    for (const int reader : readers) ::close(reader);
+    EXPECT_FALSE(hung) << "the module waited for a reader of a FIFO";
+
+    const Outcome reference = Reference(exportFlag);
+    EXPECT_EQ(faulty.answers, reference.answers);
+    if (exportFlag != 0) {
+      ExpectNotProduced(faulty);
+    } else {
+      EXPECT_TRUE(faulty.messages.empty());
+    }
+    for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fifo)) << fifo;
+  }
 }
 
 }  // namespace
