@@ -85,8 +85,8 @@ Texts QsoListDump() {
 // ---------------------------------------------------------------------------------------------
 // AddData0 and RemoveData0: 33 arguments, kept by their position (1-based).
 
-constexpr int kQsoTextArgs[] = {1,  2,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                20, 21, 22, 23, 29, 30, 31, 32, 33};
+constexpr int kQsoTextArgs[] = {1,  2,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                18, 19, 20, 21, 22, 23, 29, 30, 31, 32, 33};
 constexpr int kQsoDateArgs[] = {3, 4, 5, 6};
 
 struct QsoArgs {
@@ -117,9 +117,9 @@ struct QsoArgs {
 
 int CallAdd(QsoArgs a) {
   const auto& t = a.text;
-  return AddData0(t[1], t[2], a.Date(3), a.Date(4), a.Date(5), a.Date(6), 7, 14085500, t[9],
-                  t[10], t[11], t[12], t[13], t[14], t[15], t[16], t[17], t[18], t[19], t[20],
-                  t[21], t[22], t[23], 24, 25, 26, 27.0, 28.0, t[29], t[30], t[31], t[32], t[33]);
+  return AddData0(t[1], t[2], a.Date(3), a.Date(4), a.Date(5), a.Date(6), 7, 14085500, t[9], t[10],
+                  t[11], t[12], t[13], t[14], t[15], t[16], t[17], t[18], t[19], t[20], t[21],
+                  t[22], t[23], 24, 25, 26, 27.0, 28.0, t[29], t[30], t[31], t[32], t[33]);
 }
 
 int CallRemove(QsoArgs a) {
@@ -214,14 +214,22 @@ TEST_F(AddDataBoundary, BadDatesAreInvalidDates) {
 // Where each text argument ends up in a stored record.
 std::string CInfo::*StoredIn(int argument) {
   switch (argument) {
-    case 2: return &CInfo::m_call;
-    case 10: return &CInfo::m_rstSent;
-    case 11: return &CInfo::m_rstRcvd;
-    case 13: return &CInfo::m_exchRcvd;
-    case 23: return &CInfo::m_prefix;
-    case 30: return &CInfo::m_continent;
-    case 32: return &CInfo::m_band;
-    default: return nullptr;
+    case 2:
+      return &CInfo::m_call;
+    case 10:
+      return &CInfo::m_rstSent;
+    case 11:
+      return &CInfo::m_rstRcvd;
+    case 13:
+      return &CInfo::m_exchRcvd;
+    case 23:
+      return &CInfo::m_prefix;
+    case 30:
+      return &CInfo::m_continent;
+    case 32:
+      return &CInfo::m_band;
+    default:
+      return nullptr;
   }
 }
 
@@ -320,8 +328,8 @@ TEST_F(RemoveDataBoundary, LongAndBinaryTexts) {
 // ---------------------------------------------------------------------------------------------
 // CheckCallFunc0: 28 arguments; 27 is the host's 100-byte buffer, 28 is never written.
 
-constexpr int kCheckTextArgs[] = {1,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                  14, 20, 21, 22, 23, 24, 25, 26};
+constexpr int kCheckTextArgs[] = {1,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                  13, 14, 20, 21, 22, 23, 24, 25, 26};
 constexpr std::size_t kGuard = 16;
 constexpr char kGuardByte = '\x5A';
 
@@ -366,10 +374,10 @@ class CallCheckBoundary : public BoundaryTest {
     out.fill(kGuardByte);
     never.fill(kGuardByte);
     const auto& t = a.text;
-    const int result = CheckCallFunc0(
-        t[1], 2, 3, t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], 15, 16,
-        17, a.d18, a.d19, t[20], t[21], t[22], t[23], t[24], t[25], t[26],
-        a.nullOut ? nullptr : out.data(), never.data());
+    const int result =
+        CheckCallFunc0(t[1], 2, 3, t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
+                       t[14], 15, 16, 17, a.d18, a.d19, t[20], t[21], t[22], t[23], t[24], t[25],
+                       t[26], a.nullOut ? nullptr : out.data(), never.data());
     bool guards = true;
     for (std::size_t i = engine_test::kOutSize; i < out.size(); ++i) {
       guards = guards && out[i] == kGuardByte;
@@ -412,9 +420,9 @@ TEST_F(CallCheckBoundary, LongBinaryTextsAndBadNumbers) {
     for (const int i : kCheckTextArgs) {
       CheckArgs a;
       a.text[i] = b.text->c_str();
-      CheckSeen expected = base;  // the arguments the check does not read
-      if (i == 1) expected = {2, "", true};                       // a call never worked
-      if (i == 25 || i == 26) expected = {4, untouched, true};               // band mismatch
+      CheckSeen expected = base;             // the arguments the check does not read
+      if (i == 1) expected = {2, "", true};  // a call never worked
+      if (i == 25 || i == 26) expected = {4, untouched, true};  // band mismatch
       EXPECT_EQ(Seen(a), expected) << b.what << " in argument " << i;
     }
   }
@@ -469,9 +477,9 @@ class ResetBoundary : public BoundaryTest {
  protected:
   static ResetSeen Seen(ResetArgs a) {
     const auto& t = a.text;
-    const int result = ResetStats0(t[1], 0, t[3], a.Date(4), a.Date(5), t[6], t[7], t[8], t[9],
-                                   t[10], t[11], t[12], t[13], t[14], t[15], 16, 17, 18, 19.0,
-                                   20.0, t[21], t[22], t[23]);
+    const int result =
+        ResetStats0(t[1], 0, t[3], a.Date(4), a.Date(5), t[6], t[7], t[8], t[9], t[10], t[11],
+                    t[12], t[13], t[14], t[15], 16, 17, 18, 19.0, 20.0, t[21], t[22], t[23]);
     ResetSeen s{result,
                 {g_startText, g_strContestYear, g_endText, g_contestant, g_strMyName,
                  std::to_string(g_exportFlag), std::to_string(g_qsoList.GetCount())},
@@ -549,8 +557,8 @@ TEST_F(ResultBoundary, NullPointerIsNotWrittenAndChangesNoText) {
   const ScopedSeam<ModuleUi> seam(&Seams::ui, ui);
   for (const int exportFlag : {0, 1}) {
     COleDateTime day = COleDateTime::FromParts(2025, 1, 1);
-    ResetStats0("", exportFlag, "SM5ABC", &day, &day, "", "", "", "", "", "", "", "", "", "", 0,
-                0, 0, 0.0, 0.0, "", "", "");
+    ResetStats0("", exportFlag, "SM5ABC", &day, &day, "", "", "", "", "", "", "", "", "", "", 0, 0,
+                0, 0.0, 0.0, "", "", "");
     engine_test::Qso nan;
     nan.time = COleDateTime(std::nan(""));
     ASSERT_EQ(engine_test::Add(engine_test::Qso()), 1);

@@ -7,15 +7,15 @@
 // Each test runs the same session of calls in a normal scratch folder and in one with the
 // fault, and compares the two. POSIX only: the faults are made with chmod, symbolic links and
 // /dev/full.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,9 +92,7 @@ class ScratchDir {
 // The current directory for the lifetime of the object.
 class Entered {
  public:
-  explicit Entered(const fs::path& dir) : m_previous(fs::current_path()) {
-    fs::current_path(dir);
-  }
+  explicit Entered(const fs::path& dir) : m_previous(fs::current_path()) { fs::current_path(dir); }
   ~Entered() { fs::current_path(m_previous); }
   Entered(const Entered&) = delete;
   Entered& operator=(const Entered&) = delete;
@@ -155,8 +153,8 @@ class Faults : public ::testing::Test {
 
   // A contest run in `dir`: the reset, QSOs accepted and refused, call checks, two results.
   // `entered` runs once the folder is the current one.
-  Outcome Session(const fs::path& dir, int exportFlag,
-                  const std::function<void()>& whenEntered = [] {}) {
+  Outcome Session(
+      const fs::path& dir, int exportFlag, const std::function<void()>& whenEntered = [] {}) {
     const Entered entered(dir);
     whenEntered();
     RecordingUi ui;
@@ -418,9 +416,8 @@ TEST_F(Faults, CurrentFolderDeletedChangesNoAnswer) {
     SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
     ScratchDir doomed;
     doomed.WithSettings();
-    const Outcome faulty = Session(doomed.Path(), exportFlag, [&doomed] {
-      fs::remove_all(doomed.Path());
-    });
+    const Outcome faulty =
+        Session(doomed.Path(), exportFlag, [&doomed] { fs::remove_all(doomed.Path()); });
     EXPECT_EQ(g_nUseMultiplier, 0) << "the settings went with the folder";
     EXPECT_EQ(g_strMyName, "ARG6");
     const Outcome reference = Reference(exportFlag, Plugins::kEmpty);
@@ -442,8 +439,8 @@ TEST_F(Faults, CabrilloNameTooLongIsReported) {
   RecordingUi ui;
   const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
   COleDateTime day = COleDateTime::FromParts(2025, 1, 1);
-  ASSERT_EQ(ResetStats0("x", 1, call.c_str(), &day, &day, "", "", "", "", "", "", "", "", "", "",
-                        0, 0, 0, 0.0, 0.0, "", "", ""),
+  ASSERT_EQ(ResetStats0("x", 1, call.c_str(), &day, &day, "", "", "", "", "", "", "", "", "", "", 0,
+                        0, 0, 0.0, 0.0, "", "", ""),
             1);
   ASSERT_EQ(Add(Qso()), 1);
   int exported = 0;
