@@ -82,6 +82,19 @@ Texts QsoListDump() {
   return out;
 }
 
+class RecordingUi final : public ModuleUi {
+ public:
+  bool RunSetupDialog(int& useMultiplier, std::string& name) override {
+    setups.push_back(std::to_string(useMultiplier) + "|" + name);
+    return false;
+  }
+  bool RunCabrilloDialog(CabrilloDialogValues&) override { return false; }
+  void ShowMessage(const std::string& text, const std::string&, unsigned int) override {
+    messages.push_back(text);
+  }
+  Texts setups, messages;
+};
+
 // ---------------------------------------------------------------------------------------------
 // AddData0 and RemoveData0: 33 arguments, kept by their position (1-based).
 
@@ -512,6 +525,40 @@ TEST_F(ResetBoundary, NullPointersAndBadDatesReadAsTheirEquivalents) {
   }
 }
 
+// Any flag but 0 starts an export run: a report without rates, and the Cabrillo file.
+TEST_F(ResetBoundary, EveryNonZeroExportFlagIsAnExportRun) {
+  struct Run {
+    std::string report;
+    int exported = 0;
+    Texts messages;
+  };
+  const auto run = [](int flag) {
+    RecordingUi ui;
+    const ScopedSeam<ModuleUi> seam(&Seams::ui, ui);
+    ResetArgs a;
+    EXPECT_EQ(ResetStats0("", flag, "SM5ABC", a.Date(4), a.Date(5), "", "", "", "", "", "", "", "",
+                          "", "", 0, 0, 0, 0.0, 0.0, "", "", ""),
+              1);
+    EXPECT_EQ(g_exportFlag, flag);
+    EXPECT_EQ(engine_test::Add(engine_test::Qso()), 1);
+    Run r;
+    r.report = GetResult0(&r.exported);
+    r.messages = ui.messages;
+    return r;
+  };
+  const Run live = run(0);
+  ASSERT_NE(live.report.find("Hourly"), std::string::npos);
+  EXPECT_EQ(live.exported, 0);
+  EXPECT_TRUE(live.messages.empty());
+  for (const int flag :
+       {1, -1, 2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    const Run exported = run(flag);
+    EXPECT_EQ(exported.report.find("Hourly"), std::string::npos) << flag;
+    EXPECT_EQ(exported.exported, -1) << flag;
+    EXPECT_EQ(exported.messages, Texts{"File produced: SM5ABC.cbr"}) << flag;
+  }
+}
+
 TEST_F(ResetBoundary, LongAndBinaryTextsAreTakenWhole) {
   const ResetSeen base = Seen(ResetArgs());
   ASSERT_EQ(base.state[3], "SM5ABC");
@@ -536,19 +583,6 @@ TEST_F(ResetBoundary, LongAndBinaryTextsAreTakenWhole) {
 
 // ---------------------------------------------------------------------------------------------
 // GetResult0: one pointer, written in an export run only.
-
-class RecordingUi final : public ModuleUi {
- public:
-  bool RunSetupDialog(int& useMultiplier, std::string& name) override {
-    setups.push_back(std::to_string(useMultiplier) + "|" + name);
-    return false;
-  }
-  bool RunCabrilloDialog(CabrilloDialogValues&) override { return false; }
-  void ShowMessage(const std::string& text, const std::string&, unsigned int) override {
-    messages.push_back(text);
-  }
-  Texts setups, messages;
-};
 
 using ResultBoundary = BoundaryTest;
 
