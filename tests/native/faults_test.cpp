@@ -451,15 +451,16 @@ TEST_F(Faults, CabrilloNameTooLongIsReported) {
   EXPECT_EQ(Contents(dir.Path()), Texts{"err.txt:"});
 }
 
-// A FIFO where err.txt or the Cabrillo file should be: opening it for writing would wait for a
-// reader that never comes. The module must not wait; a watchdog plays the reader after five
-// seconds, so that a module that does wait is reported instead of hanging the test.
+// A FIFO where err.txt, the Cabrillo file or the host executable should be: opening it would
+// wait for a writer or reader that never comes. The module must not wait; a watchdog plays the
+// reader after five seconds, so that a module that does wait is reported instead of hanging the
+// test.
 TEST_F(Faults, FifoInPlaceOfAFileNeverBlocks) {
   for (const int exportFlag : {0, 1}) {
     SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
     ScratchDir dir;
     dir.WithSettings();
-    const fs::path fifos[] = {dir / "err.txt", dir / kCabrilloName};
+    const fs::path fifos[] = {dir / "err.txt", dir / kCabrilloName, dir / "Tulm.exe"};
     for (const fs::path& fifo : fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << fifo;
 
     std::atomic<bool> done{false};
@@ -472,14 +473,14 @@ TEST_F(Faults, FifoInPlaceOfAFileNeverBlocks) {
       if (done) return;
       hung = true;
       for (const fs::path& fifo : fifos) {
-        readers.push_back(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+        readers.push_back(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
       }
     });
     const Outcome faulty = Session(dir.Path(), exportFlag);
     done = true;
     watchdog.join();
     for (const int reader : readers) ::close(reader);
-    EXPECT_FALSE(hung) << "the module waited for a reader of a FIFO";
+    EXPECT_FALSE(hung) << "the module waited at a FIFO";
 
     const Outcome reference = Reference(exportFlag);
     EXPECT_EQ(faulty.answers, reference.answers);
