@@ -252,5 +252,10 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
                << "edge stands in\n";
     }
   }
+  if (ui.FileNotProduced()) {
+    // Shown also with --quiet: the log to send in is missing.
+    if (options.quiet) messages << "skolp: the Cabrillo log could not be written\n";
+    return kExitInputError;
+  }
   return log.unreadable > 0 ? kExitInputError : kExitSuccess;
 }

@@ -83,5 +83,6 @@ bool CScorerUi::RunCabrilloDialog(CabrilloDialogValues& values) {
 }
 
 void CScorerUi::ShowMessage(const std::string& text, const std::string& title, unsigned int) {
+  if (text.rfind("File not produced: ", 0) == 0) m_fileNotProduced = true;
   m_messages << "skolp: " << title << ": " << text << '\n';
 }

@@ -43,8 +43,11 @@ class CScorerUi final : public ModuleUi {
   bool RunSetupDialog(int&, std::string&) override { return false; }
   bool RunCabrilloDialog(CabrilloDialogValues& values) override;
   void ShowMessage(const std::string& text, const std::string& title, unsigned int flags) override;
+  // True once the module announced a Cabrillo log that it could not write.
+  bool FileNotProduced() const { return m_fileNotProduced; }
 
  private:
+  bool m_fileNotProduced = false;
   std::vector<HeaderOverride> m_overrides;
   std::ostream& m_messages;
 };

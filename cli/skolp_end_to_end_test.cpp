@@ -233,6 +233,23 @@ TEST_F(SkolpTest, ExitsWithOneForInputErrorsAndTwoForUsageErrors) {
   }
 }
 
+// A Cabrillo log that cannot be written is a failure, also with --quiet.
+TEST_F(SkolpTest, ExitsWithOneWhenTheCabrilloLogCannotBeWritten) {
+  const std::filesystem::path out = m_dir / "out";
+  std::filesystem::create_directories(out / "SM5XYZ.cbr");
+  for (const bool quiet : {false, true}) {
+    std::vector<std::string> args = {"score", SKOLP_SAMPLE_LOG, "--cabrillo", "--out",
+                                     out.string()};
+    if (quiet) args.push_back("--quiet");
+    const Outcome run = Skolp(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(quiet ? "could not be written" : "File not produced: SM5XYZ.cbr"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_directory(out / "SM5XYZ.cbr"));
+  }
+}
+
 TEST_F(SkolpTest, HelpIsNoError) {
   const Outcome run = Skolp({"score", "--help"});
   EXPECT_EQ(run.status, 0);
