@@ -221,10 +221,9 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
 
   std::ostream nowhere(nullptr);
   CScorerUi ui(options.header, options.quiet ? nowhere : messages);
-  CNoHostLink hostLink;
   CNoMultiplierWindow window;
   const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-  const ScopedSeam<HostLink> linkSeam(&Seams::hostLink, hostLink);
+  const ScopedSeam<HostLink> linkSeam(&Seams::hostLink, NoHostLink());
   const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, window);
 
   ResetStats0("", options.cabrillo ? 1 : 0, ownCall.c_str(), &start, &end, name.c_str(), "", "", "",

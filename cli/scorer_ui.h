@@ -52,15 +52,6 @@ class CScorerUi final : public ModuleUi {
   std::ostream& m_messages;
 };
 
-class CNoHostLink final : public HostLink {
- public:
-  bool Connect() override { return false; }
-  void Disconnect() override {}
-  void SendCommand(const std::string&) override {}
-  std::optional<double> GetFrequency() override { return std::nullopt; }
-  std::optional<std::string> GetEnteredCall() override { return std::nullopt; }
-};
-
 class CNoMultiplierWindow final : public MultiplierWindowControl {
  public:
   bool IsOpen() override { return false; }

@@ -75,6 +75,9 @@ Seams& GetSeams();
 
 // The build's own implementations (Win32 in Stats.dll, portable elsewhere).
 HostLink& DefaultHostLink();
+// A link that connects to nothing: no command is sent, no frequency or typed call is read. The
+// portable build's default, and what a program that drives the module without a host installs.
+HostLink& NoHostLink();
 MultiplierWindowControl& DefaultMultiplierWindow();
 ModuleUi& DefaultModuleUi();
 

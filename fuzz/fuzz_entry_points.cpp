@@ -77,15 +77,6 @@ class CancellingUi final : public ModuleUi {
   void ShowMessage(const std::string&, const std::string&, unsigned int) override {}
 };
 
-class SilentHostLink final : public HostLink {
- public:
-  bool Connect() override { return false; }
-  void Disconnect() override {}
-  void SendCommand(const std::string&) override {}
-  std::optional<double> GetFrequency() override { return std::nullopt; }
-  std::optional<std::string> GetEnteredCall() override { return std::nullopt; }
-};
-
 class FlagWindow final : public MultiplierWindowControl {
  public:
   bool IsOpen() override { return open; }
@@ -97,10 +88,9 @@ class FlagWindow final : public MultiplierWindowControl {
 
 struct Fakes {
   CancellingUi ui;
-  SilentHostLink hostLink;
   FlagWindow window;
   ScopedSeam<ModuleUi> uiSeam{&Seams::ui, ui};
-  ScopedSeam<HostLink> hostLinkSeam{&Seams::hostLink, hostLink};
+  ScopedSeam<HostLink> hostLinkSeam{&Seams::hostLink, NoHostLink()};
   ScopedSeam<MultiplierWindowControl> windowSeam{&Seams::multiplierWindow, window};
 };
 
