@@ -25,7 +25,7 @@ std::string OneLine(std::string_view value) {
 }
 
 // A text as a C string shows it: up to its first zero byte.
-std::string_view CText(const std::string& text) { return text.c_str(); }
+std::string_view AsCString(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 // `text` filled with blanks to `width` columns: in front (as printf's "%5s") or behind
 // ("%-5s"). A longer text is never cut.
@@ -98,9 +98,9 @@ bool ReplaceFile(const std::string& name, const std::string& header,
 
 }  // namespace
 
-void AddCabrilloQsoLine(const std::string& call, int freqKHz, const std::string& mode,
-                        const COleDateTime& time, const std::string& exchSent,
-                        const std::string& exchRcvd) {
+void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
+                        const COleDateTime& time, std::string_view exchSent,
+                        std::string_view exchRcvd) {
   // "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n", put together piece by piece: a
   // result of 100 000 QSOs makes 100 000 of these lines.
   std::string line;
@@ -108,17 +108,17 @@ void AddCabrilloQsoLine(const std::string& call, int freqKHz, const std::string&
   line += "QSO: ";
   AppendRight(line, std::to_string(freqKHz), 5);
   line += ' ';
-  AppendRight(line, OneLine(CText(mode)), 2);
+  AppendRight(line, OneLine(AsCString(mode)), 2);
   line += ' ';
   line += time.Format("%Y-%m-%d %H%M");
   line += ' ';
-  AppendLeft(line, OneLine(CText(g_cabrilloRecord.CallSign)), 13);
+  AppendLeft(line, OneLine(AsCString(g_cabrilloRecord.CallSign)), 13);
   line += " 599 ";
-  AppendLeft(line, OneLine(CText(exchSent)), 5);
+  AppendLeft(line, OneLine(AsCString(exchSent)), 5);
   line += "   ";
-  AppendLeft(line, OneLine(CText(call)), 10);
+  AppendLeft(line, OneLine(AsCString(call)), 10);
   line += "  599 ";
-  line += OneLine(CText(exchRcvd));
+  line += OneLine(AsCString(exchRcvd));
   line += "\r\n";
   g_cabrilloRecord.QsoLines.push_back(std::move(line));
 }

@@ -5,15 +5,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ole_date_time.h"
 
 // Appends one formatted QSO line to the Cabrillo record's QSO lines. `mode` is the Cabrillo
 // mode abbreviation ("RY", or "??" for a record whose mode is not RTTY). The sent call is the
 // record's CallSign as it is now.
-void AddCabrilloQsoLine(const std::string& call, int freqKHz, const std::string& mode,
-                        const COleDateTime& time, const std::string& exchSent,
-                        const std::string& exchRcvd);
+void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
+                        const COleDateTime& time, std::string_view exchSent,
+                        std::string_view exchRcvd);
 
 // Writes the Cabrillo file from the header record, the claimed score and the QSO lines, and
 // returns the text that announces it to the operator: "File produced: " and the file name,

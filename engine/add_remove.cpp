@@ -43,14 +43,14 @@ std::string_view RefusalReason(std::string_view mode, std::string_view numberSen
 
 extern "C" {
 
-int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* time,
-                         COleDateTime*, COleDateTime*, COleDateTime*, unsigned int,
-                         unsigned int freqHz, const char* mode, const char* rstSent,
-                         const char* rstRcvd, const char* numberSent, const char* exchRcvd,
+int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* time, COleDateTime*,
+                         COleDateTime*, COleDateTime*, unsigned int, unsigned int freqHz,
+                         const char* mode, const char* rstSent, const char* rstRcvd,
+                         const char* numberSent, const char* exchRcvd, const char*, const char*,
                          const char*, const char*, const char*, const char*, const char*,
-                         const char*, const char*, const char*, const char* areaSource,
-                         const char* prefix, int, int, int, double, double, const char*,
-                         const char* continent, const char*, const char* band, const char*) {
+                         const char*, const char* areaSource, const char* prefix, int, int, int,
+                         double, double, const char*, const char* continent, const char*,
+                         const char* band, const char*) {
   AddToBandList(HostText(band));
 
   CInfo record;
@@ -61,9 +61,10 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
   record.m_rstRcvd = HostText(rstRcvd);
   record.m_rstSent = HostText(rstSent);
   record.m_exchRcvd = HostText(exchRcvd);
-  record.m_exchSent = HostText(numberSent);
-  record.m_exchSent += ' ';
-  record.m_exchSent += g_strMyName;
+  std::string exchSent(HostText(numberSent));
+  exchSent += ' ';
+  exchSent += g_strMyName;
+  record.m_exchSent = exchSent;
   record.m_prefix = HostText(prefix);
   record.m_freqKHz = static_cast<int32_t>(freqHz / 1000);
   record.m_time = ReadDateTime(time);
@@ -88,6 +89,9 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
   }
 
   Classify(record, record.m_prefix, HostText(areaSource));
+  // Only this thread changes the list, so it may read it without the lock; in a large log the
+  // memory the adding reads arrives while the file is looked at.
+  g_qsoList.PrefetchFor(record);
   EnsureUbnFile();
   const ModuleLockGuard lock(g_moduleLock);
   g_qsoList.AddIfAbsent(std::move(record));

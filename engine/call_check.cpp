@@ -41,14 +41,13 @@ bool IsAreaWorkedOnBand(const CInfo& probe, std::string_view band) {
 
 }  // namespace
 
-extern "C" int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsigned int,
+extern "C" int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsigned int, const char*,
                                           const char*, const char*, const char*, const char*,
                                           const char*, const char*, const char*, const char*,
-                                          const char*, const char* areaSource,
-                                          const char* prefix, int, int, int, double, double,
-                                          const char*, const char*, const char*, const char*,
-                                          const char*, const char* band, const char* otherBand,
-                                          char* previousExchange, char*) {
+                                          const char* areaSource, const char* prefix, int, int, int,
+                                          double, double, const char*, const char*, const char*,
+                                          const char*, const char*, const char* band,
+                                          const char* otherBand, char* previousExchange, char*) {
   if (band != nullptr && otherBand != nullptr && !EqualIgnoringAsciiCase(band, otherBand)) {
     return kBandMismatch;
   }
@@ -65,11 +64,11 @@ extern "C" int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsign
 
   if (g_qsoList.HasCallOnBand(probe.m_call, probe.m_band)) return kDupe;
   // With no QSO of the call on this band, its last QSO is on another band.
-  const std::string* last = g_qsoList.LastExchangeOfCall(probe.m_call);
-  const std::string_view previous = last != nullptr ? std::string_view(*last) : "";
+  const CText* last = g_qsoList.LastExchangeOfCall(probe.m_call);
+  const std::string_view previous = last != nullptr ? last->view() : "";
 
-  int result = g_qsoList.HasPrefixOnBand(probe.m_band, probe.m_prefix) ? kNoNewMultiplier
-                                                                        : kNewMultiplier;
+  int result =
+      g_qsoList.HasPrefixOnBand(probe.m_band, probe.m_prefix) ? kNoNewMultiplier : kNewMultiplier;
   if (IsAreaScoredPrefix(probe.m_prefix)) {
     result = IsAreaWorkedOnBand(probe, probe.m_band) ? kNoNewMultiplier : kNewMultiplier;
   }

@@ -40,6 +40,21 @@ class HashIndex {
     (void)hash;
 #endif
   }
+  // Asks for the memory of every object stored under `hash`, without waiting for it. Reads the
+  // slots, so call it once Prefetch(hash) has had time to bring them.
+  void PrefetchValues(std::size_t hash) const {
+#if defined(__GNUC__)
+    if (m_size == 0) return;
+    for (std::size_t i = Home(hash);; i = Next(i)) {
+      const Slot& slot = m_slots[i];
+      if (slot.value == nullptr) return;
+      if (slot.hash == hash) __builtin_prefetch(slot.value);
+    }
+#else
+    (void)hash;
+#endif
+  }
+
   // Adds `value` (not null) under `hash`, also when an object with the same key is there.
   void Insert(std::size_t hash, T* value) {
     if ((m_size + 1) * 2 > m_slots.size()) Grow();

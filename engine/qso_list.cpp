@@ -4,17 +4,19 @@
 #include <cstddef>
 #include <functional>
 #include <new>
+#include <stdexcept>
 
 #include "engine/hash_index.h"
 
 namespace {
 
 std::size_t Mix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + static_cast<std::size_t>(0x9e3779b97f4a7c15ULL) + (seed << 6) +
-                 (seed >> 2));
+  return seed ^
+         (value + static_cast<std::size_t>(0x9e3779b97f4a7c15ULL) + (seed << 6) + (seed >> 2));
 }
 
-std::size_t TextHash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::size_t TextHash(std::string_view text) { return CText::HashOf(text); }
+std::size_t TextHash(const CText& text) { return text.Hash(); }
 
 // Equal times must hash alike: every null time is equal to every other whatever its day
 // count, and 0.0 equals -0.0.
@@ -25,9 +27,9 @@ std::size_t TimeHash(const COleDateTime& time) {
 
 std::size_t IdentityHash(const CInfo& r) {
   std::size_t h = 0;
-  for (const std::string* member :
-       {&r.m_call, &r.m_prefix, &r.m_continent, &r.m_band, &r.m_mode, &r.m_rstRcvd,
-        &r.m_rstSent, &r.m_exchRcvd, &r.m_exchSent, &r.m_spare1, &r.m_spare2}) {
+  for (const CText* member :
+       {&r.m_call, &r.m_prefix, &r.m_continent, &r.m_band, &r.m_mode, &r.m_rstRcvd, &r.m_rstSent,
+        &r.m_exchRcvd, &r.m_exchSent, &r.m_spare1, &r.m_spare2}) {
     h = Mix(h, TextHash(*member));
   }
   for (const int32_t area : r.m_area) h = Mix(h, static_cast<std::size_t>(area));
@@ -45,8 +47,8 @@ std::size_t LowestBit(std::size_t i) { return i & (0 - i); }
 
 // How many records of a band have one prefix, or one area in one group.
 struct Tally {
-  std::string band;
-  std::string prefix;
+  CText band;
+  CText prefix;
   int group = 0;
   int32_t area = 0;
   std::size_t count = 0;
@@ -77,68 +79,74 @@ void CountDown(HashIndex<Tally>& index, std::size_t hash, Tally* tally) {
   delete tally;
 }
 
-// Chains are doubly linked through the member pair (prev, next) of the nodes.
-template <typename Node, typename Chain>
-void LinkAtEnd(Chain& chain, Node* node, Node* Node::*prev, Node* Node::*next) {
-  node->*prev = chain.tail;
-  node->*next = nullptr;
-  if (chain.tail != nullptr) {
-    chain.tail->*next = node;
+// Chains are doubly linked through the member pair (prev, next) of the links.
+template <typename Links, typename Chain, typename Id>
+void LinkAtEnd(Chain& chain, Id id, std::vector<Links>& links, Id Links::*prev, Id Links::*next,
+               Id none) {
+  links[id].*prev = chain.tail;
+  links[id].*next = none;
+  if (chain.tail != none) {
+    links[chain.tail].*next = id;
   } else {
-    chain.head = node;
+    chain.head = id;
   }
-  chain.tail = node;
+  chain.tail = id;
 }
 
-template <typename Node, typename Chain>
-void Unlink(Chain& chain, Node* node, Node* Node::*prev, Node* Node::*next) {
-  if (node->*prev != nullptr) {
-    node->*prev->*next = node->*next;
+// Leaves the links of `id` itself as they were.
+template <typename Links, typename Chain, typename Id>
+void Unlink(Chain& chain, Id id, std::vector<Links>& links, Id Links::*prev, Id Links::*next,
+            Id none) {
+  const Id before = links[id].*prev;
+  const Id after = links[id].*next;
+  if (before != none) {
+    links[before].*next = after;
   } else {
-    chain.head = node->*next;
+    chain.head = after;
   }
-  if (node->*next != nullptr) {
-    node->*next->*prev = node->*prev;
+  if (after != none) {
+    links[after].*prev = before;
   } else {
-    chain.tail = node->*prev;
+    chain.tail = before;
   }
 }
 
 }  // namespace
 
 // All records of one call. The last one's exchange is kept here as well, so that the call
-// check, which asks for it on every keystroke, does not have to reach the record.
-struct CQsoList::CallGroup {
-  std::string call;
-  std::size_t hash = 0;
+// check, which asks for it on every keystroke, does not have to reach the record. One cache
+// line: what adding a record to it reads and writes arrives with one wait for memory.
+struct alignas(64) CQsoList::CallGroup {
+  CText call;
   Chain records;
-  std::string lastExchange;
+  CText lastExchange;
 };
 
 // All records of one call on one band, and among them the chain of each mode.
-struct CQsoList::CallBandGroup {
+struct alignas(64) CQsoList::CallBandGroup {
   struct ModeChain {
-    std::string mode;
+    CText mode;
     Chain matches;
   };
-  std::string call;
-  std::string band;
-  std::size_t hash = 0;
-  std::size_t count = 0;
-  // Records that reach the list through AddData0 all have one mode: its chain lives in the
-  // group itself, and only a second mode's needs storage of its own.
+  // What adding a record reads and writes lies in the first cache line: the key and the
+  // chain of the first mode. Records that reach the list through AddData0 all have one mode,
+  // and only a second mode's chain needs storage of its own.
+  CText call;
+  CText band;
   ModeChain firstMode;  // unused while its chain is empty
   std::vector<ModeChain> otherModes;
 
+  bool IsEmpty() const { return firstMode.matches.head == kNoNode && otherModes.empty(); }
+
   ModeChain* FindMode(std::string_view mode) {
-    if (firstMode.matches.head != nullptr && firstMode.mode == mode) return &firstMode;
+    if (firstMode.matches.head != kNoNode && firstMode.mode == mode) return &firstMode;
     for (ModeChain& chain : otherModes) {
       if (chain.mode == mode) return &chain;
     }
     return nullptr;
   }
-  ModeChain* AddMode(const std::string& mode) {
-    if (firstMode.matches.head == nullptr) {
+  ModeChain* AddMode(const CText& mode) {
+    if (firstMode.matches.head == kNoNode) {
       firstMode.mode = mode;
       return &firstMode;
     }
@@ -185,32 +193,44 @@ struct CQsoList::Indexes {
   HashIndex<Tally> bandAreas;  // every set entry of m_area
 };
 
-// Blocks of storage for nodes, handed out in order; the storage of a destroyed node goes on a
-// free list and is handed out again first.
+// Blocks of storage for nodes, handed out in order, and the links of every node ever handed
+// out. A node's id tells both: block id / kBlockNodes, place id % kBlockNodes, links[id]. The
+// storage of a destroyed node goes on a free list and is handed out again first, with its id.
 struct CQsoList::NodePool {
   static constexpr std::size_t kBlockNodes = 512;
   // new std::byte[] aligns a block for any fundamental type, and so every node in it.
   static_assert(alignof(Node) <= alignof(std::max_align_t));
 
-  void* Allocate() {
-    if (free != nullptr) {
-      void* storage = free;
-      free = *std::launder(static_cast<void**>(storage));
-      return storage;
+  NodeId Allocate() {
+    if (free != kNoNode) {
+      const NodeId id = free;
+      free = *std::launder(static_cast<NodeId*>(Storage(id)));
+      return id;
     }
+    if (links.size() >= kNoNode) throw std::length_error("QSO list: too many records");
     if (used == kBlockNodes) {
       // Not value-initialised: the pages are touched only as nodes are made in them.
       blocks.emplace_back(new std::byte[kBlockNodes * sizeof(Node)]);
       used = 0;
     }
-    return blocks.back().get() + sizeof(Node) * used++;
+    links.emplace_back();
+    ++used;
+    return static_cast<NodeId>(links.size() - 1);
   }
-  // `storage` held a node that has been destroyed.
-  void Release(void* storage) { free = ::new (storage) void*(free); }
+  // The node `id` has been destroyed.
+  void Release(NodeId id) {
+    ::new (Storage(id)) NodeId(free);
+    free = id;
+  }
+  void* Storage(NodeId id) const {
+    return blocks[id / kBlockNodes].get() + sizeof(Node) * (id % kBlockNodes);
+  }
+  Node* At(NodeId id) const { return std::launder(static_cast<Node*>(Storage(id))); }
 
   std::vector<std::unique_ptr<std::byte[]>> blocks;
   std::size_t used = kBlockNodes;  // nodes handed out of the last block
-  void* free = nullptr;
+  NodeId free = kNoNode;
+  std::vector<Links> links;
 };
 
 CQsoList::CQsoList() = default;
@@ -222,8 +242,9 @@ CQsoList::~CQsoList() {
 }
 
 void CQsoList::DestroyNode(Node* node) {
+  const NodeId id = node->id;
   node->~Node();
-  m_pool->Release(node);
+  m_pool->Release(id);
 }
 
 CQsoList::CQsoList(const CQsoList& other) : CQsoList() {
@@ -271,16 +292,25 @@ void CQsoList::Add(const CInfo& record) {
   Append(std::move(copy), identity);
 }
 
+void CQsoList::PrefetchFor(const CInfo& record) const { Prefetch(record, IdentityHash(record)); }
+
+void CQsoList::Prefetch(const CInfo& record, std::size_t identity) const {
+  if (!m_indexes) return;
+  // In a large log each of these lookups misses the caches; asked for together, they wait
+  // for memory once.
+  const std::size_t callHash = TextHash(record.m_call);
+  const std::size_t callBandHash = Mix(callHash, TextHash(record.m_band));
+  m_indexes->identity.Prefetch(identity);
+  m_indexes->calls.Prefetch(callHash);
+  m_indexes->callBands.Prefetch(callBandHash);
+  // The groups the record joins, while the identity index is searched.
+  m_indexes->calls.PrefetchValues(callHash);
+  m_indexes->callBands.PrefetchValues(callBandHash);
+}
+
 bool CQsoList::AddIfAbsent(CInfo&& record) {
   const std::size_t identity = IdentityHash(record);
-  if (m_indexes) {
-    // In a large log each of these lookups misses the caches; asked for together, they wait
-    // for memory once.
-    const std::size_t callHash = TextHash(record.m_call);
-    m_indexes->identity.Prefetch(identity);
-    m_indexes->calls.Prefetch(callHash);
-    m_indexes->callBands.Prefetch(Mix(callHash, TextHash(record.m_band)));
-  }
+  Prefetch(record, identity);
   if (FindEqual(record, identity) != nullptr) return false;
   Append(std::move(record), identity);
   return true;
@@ -300,7 +330,7 @@ bool CQsoList::RemoveFirstMatch(std::string_view call, std::string_view mode,
   if (group == nullptr) return false;
   CallBandGroup::ModeChain* chain = group->FindMode(mode);
   if (chain == nullptr) return false;
-  Remove(chain->matches.head);
+  Remove(m_pool->At(chain->matches.head));
   return true;
 }
 
@@ -314,7 +344,7 @@ bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const
   return m_indexes->FindCallBand(Mix(TextHash(call), TextHash(band)), call, band) != nullptr;
 }
 
-const std::string* CQsoList::LastExchangeOfCall(std::string_view call) const {
+const CText* CQsoList::LastExchangeOfCall(std::string_view call) const {
   if (!m_indexes) return nullptr;
   const CallGroup* group = m_indexes->FindCall(TextHash(call), call);
   return group == nullptr ? nullptr : &group->lastExchange;
@@ -332,14 +362,14 @@ void CQsoList::Append(CInfo&& record, std::size_t identity) {
   Indexes& indexes = GetIndexes();
   if (!m_pool) m_pool = std::make_unique<NodePool>();
   // Storage and slot first: once the node is made, nothing holds it that could fail.
-  void* storage = m_pool->Allocate();
+  const NodeId id = m_pool->Allocate();
   try {
     m_slots.push_back(nullptr);
   } catch (...) {
-    m_pool->Release(storage);
+    m_pool->Release(id);
     throw;
   }
-  Node* node = ::new (storage) Node(std::move(record));
+  Node* node = ::new (m_pool->Storage(id)) Node(std::move(record), id);
   const CInfo& r = node->record;
   node->slot = m_slots.size() - 1;
   node->identity = identity;
@@ -352,26 +382,33 @@ void CQsoList::Append(CInfo&& record, std::size_t identity) {
     node->inIdentity = true;
   }
 
+  // Both groups first, then the links of the last record of each of their chains asked for
+  // together: in a large log each of these may be a wait for memory, and two waits at once
+  // cost about one.
   const std::size_t callHash = TextHash(r.m_call);
+  const std::size_t callBandHash = Mix(callHash, TextHash(r.m_band));
   CallGroup* call = indexes.FindCall(callHash, r.m_call);
+  CallBandGroup* callBand = indexes.FindCallBand(callBandHash, r.m_call, r.m_band);
+  CallBandGroup::ModeChain* chain = callBand != nullptr ? callBand->FindMode(r.m_mode) : nullptr;
+#if defined(__GNUC__)
+  std::vector<Links>& links = m_pool->links;
+  if (call != nullptr) __builtin_prefetch(&links[call->records.tail], 1);
+  if (chain != nullptr) __builtin_prefetch(&links[chain->matches.tail], 1);
+#endif
   if (call == nullptr) {
-    call = new CallGroup{r.m_call, callHash, {}, {}};
+    call = new CallGroup{r.m_call, {}, {}};
     indexes.calls.Insert(callHash, call);
   }
-  LinkAtEnd(call->records, node, &Node::callPrev, &Node::callNext);
-  call->lastExchange = r.m_exchRcvd;
-  node->call = call;
-
-  const std::size_t callBandHash = Mix(callHash, TextHash(r.m_band));
-  CallBandGroup* callBand = indexes.FindCallBand(callBandHash, r.m_call, r.m_band);
   if (callBand == nullptr) {
-    callBand = new CallBandGroup{r.m_call, r.m_band, callBandHash, 0, {}, {}};
+    callBand = new CallBandGroup{r.m_call, r.m_band, {}, {}};
     indexes.callBands.Insert(callBandHash, callBand);
   }
-  ++callBand->count;
-  CallBandGroup::ModeChain* chain = callBand->FindMode(r.m_mode);
   if (chain == nullptr) chain = callBand->AddMode(r.m_mode);
-  LinkAtEnd(chain->matches, node, &Node::matchPrev, &Node::matchNext);
+
+  LinkAtEnd(call->records, id, m_pool->links, &Links::callPrev, &Links::callNext, kNoNode);
+  call->lastExchange = r.m_exchRcvd;
+  node->call = call;
+  LinkAtEnd(chain->matches, id, m_pool->links, &Links::matchPrev, &Links::matchNext, kNoNode);
   node->callBand = callBand;
 
   Tally* prefix = FindPrefix(indexes.bandPrefixes, r.m_band, r.m_prefix);
@@ -397,21 +434,22 @@ void CQsoList::Remove(Node* node) {
   const CInfo& r = node->record;
   if (node->inIdentity) indexes.identity.Erase(node->identity, node);
 
+  std::vector<Links>& links = m_pool->links;
   CallGroup* call = node->call;
-  Unlink(call->records, node, &Node::callPrev, &Node::callNext);
-  if (call->records.head == nullptr) {
-    indexes.calls.Erase(call->hash, call);
+  Unlink(call->records, node->id, links, &Links::callPrev, &Links::callNext, kNoNode);
+  if (call->records.head == kNoNode) {
+    indexes.calls.Erase(TextHash(call->call), call);
     delete call;
-  } else if (node->callNext == nullptr) {
-    call->lastExchange = call->records.tail->record.m_exchRcvd;
+  } else if (links[node->id].callNext == kNoNode) {
+    call->lastExchange = m_pool->At(call->records.tail)->record.m_exchRcvd;
   }
 
   CallBandGroup* callBand = node->callBand;
   CallBandGroup::ModeChain* chain = callBand->FindMode(r.m_mode);
-  Unlink(chain->matches, node, &Node::matchPrev, &Node::matchNext);
-  if (chain->matches.head == nullptr) callBand->DropMode(chain);
-  if (--callBand->count == 0) {
-    indexes.callBands.Erase(callBand->hash, callBand);
+  Unlink(chain->matches, node->id, links, &Links::matchPrev, &Links::matchNext, kNoNode);
+  if (chain->matches.head == kNoNode) callBand->DropMode(chain);
+  if (callBand->IsEmpty()) {
+    indexes.callBands.Erase(Mix(TextHash(callBand->call), TextHash(callBand->band)), callBand);
     delete callBand;
   }
 
@@ -428,7 +466,8 @@ void CQsoList::Remove(Node* node) {
 
 const CQsoList::Node* CQsoList::FindEqual(const CInfo& record, std::size_t identity) const {
   if (!m_indexes || !CanEqualAnything(record)) return nullptr;
-  return m_indexes->identity.Find(identity, [&](const Node& node) { return node.record == record; });
+  return m_indexes->identity.Find(identity,
+                                  [&](const Node& node) { return node.record == record; });
 }
 
 // m_tree is 1-based: m_tree[i] holds the number of records in the slots (i - LowestBit(i), i],

@@ -62,6 +62,10 @@ class CQsoList {
   // Appends `record` unless a record equal to it is in the list; true when it appended. Takes
   // the texts of `record` only when it appends.
   bool AddIfAbsent(CInfo&& record);
+  // Asks for the memory that adding `record` will read, without waiting for it: a caller
+  // with other work to do before AddIfAbsent (a system call, say) lets it arrive meanwhile.
+  // Reads the indexes, so it needs what a reader needs: nobody changing the list meanwhile.
+  void PrefetchFor(const CInfo& record) const;
   // True when a record equal to `record` is in the list.
   bool Contains(const CInfo& record) const;
 
@@ -76,7 +80,7 @@ class CQsoList {
   bool HasCallOnBand(std::string_view call, std::string_view band) const;
   // The received exchange of the last record with this call, or null when no record has it.
   // Valid until the list next changes.
-  const std::string* LastExchangeOfCall(std::string_view call) const;
+  const CText* LastExchangeOfCall(std::string_view call) const;
   // True when a record on this band has this prefix.
   bool HasPrefixOnBand(std::string_view band, std::string_view prefix) const;
   // True when a record on this band has `area` in the entry of `group`. `area` must not be
@@ -88,28 +92,38 @@ class CQsoList {
   struct CallBandGroup;
   struct Indexes;
   struct NodePool;
-  // The records that share one key, in list order, linked through the nodes.
-  struct Node;
+  // A node's number in the pool: where its storage and its links are.
+  using NodeId = std::uint32_t;
+  static constexpr NodeId kNoNode = 0xFFFFFFFFu;
+  // The records that share one key, in list order, linked through their Links.
   struct Chain {
-    Node* head = nullptr;
-    Node* tail = nullptr;
+    NodeId head = kNoNode;
+    NodeId tail = kNoNode;
   };
-  // One record and its links into the indexes.
+  // A record's places in the chains of its call and of its call, band and mode. Kept apart
+  // from the records, in one array: appending a record writes the links of the last record of
+  // its chains, and in a large log those are found in a few megabytes of links rather than
+  // spread over the records.
+  struct Links {
+    NodeId callPrev = kNoNode;
+    NodeId callNext = kNoNode;
+    NodeId matchPrev = kNoNode;
+    NodeId matchNext = kNoNode;
+  };
+  // One record and what the indexes need of it.
   struct Node {
-    explicit Node(CInfo&& source) : record(std::move(source)) {}
+    Node(CInfo&& source, NodeId ownId) : record(std::move(source)), id(ownId) {}
     CInfo record;
-    std::size_t slot = 0;      // its place in m_slots
-    std::size_t identity = 0;  // hash of everything the identity test compares
-    bool inIdentity = false;   // false for a record that can equal no record
+    std::size_t slot = 0;               // its place in m_slots
+    std::size_t identity = 0;           // hash of everything the identity test compares
     CallGroup* call = nullptr;          // the records with its call
     CallBandGroup* callBand = nullptr;  // the records with its call and band
-    Node* callPrev = nullptr;
-    Node* callNext = nullptr;
-    Node* matchPrev = nullptr;  // the records with its call, band and mode
-    Node* matchNext = nullptr;
+    NodeId id;
+    bool inIdentity = false;  // false for a record that can equal no record
   };
 
   void Swap(CQsoList& other) noexcept;
+  void Prefetch(const CInfo& record, std::size_t identity) const;
   Indexes& GetIndexes();
   void Append(CInfo&& record, std::size_t identity);
   void Remove(Node* node);

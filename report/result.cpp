@@ -52,7 +52,7 @@ ScoreSheet TallyAndPublish(bool live) {
 // RemoveData0 and ResetStats0 run there, as this call does), and the window thread only reads
 // it, so nothing can change it under this loop.
 void ExportCabrillo() {
-  static const std::string kRtty = "RTTY", kRttyMode = "RY", kOtherMode = "??";
+  constexpr std::string_view kRtty = "RTTY", kRttyMode = "RY", kOtherMode = "??";
   g_qsoList.ForEach([](const CInfo& r) {
     AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == kRtty ? kRttyMode : kOtherMode, r.m_time,
                        r.m_exchSent, r.m_exchRcvd);
