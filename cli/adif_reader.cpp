@@ -40,6 +40,9 @@ const AdifField* AdifRecord::Find(std::string_view name) const {
 
 CAdifReader::CAdifReader(std::string_view file) : m_file(file) {}
 
+CAdifReader::CAdifReader(std::string_view file, std::size_t start)
+    : m_file(file), m_pos(std::min(start, file.size())), m_headerDone(true) {}
+
 // At m_pos, a "<". On success m_pos is after the tag and its data; on a malformed tag it
 // stays at the "<".
 CAdifReader::Tag CAdifReader::ReadTag() {

@@ -66,6 +66,12 @@ struct LogQso {
   CLogTexts::Ref numberSent = 0;
   CLogTexts::Ref exchRcvd = 0;
   CLogTexts::Ref band = 0;
+  // How the host would classify the call (SplitCall, CCountryFile::Classify); filled by the
+  // log's reader (log_file.h), not by ReadLogQso.
+  CLogTexts::Ref dxccPrefix = 0;  // empty when the country file knows no country for the call
+  CLogTexts::Ref continent = 0;
+  CLogTexts::Ref areaSource = 0;
+  bool unclassified = false;
 };
 
 // Reads the QSO of a record that CAdifReader read without error, its texts into `texts`. False,

@@ -10,7 +10,7 @@
 #include "cli/call_sign.h"
 #include "cli/country_file.h"
 #include "cli/file_view.h"
-#include "cli/log_qso.h"
+#include "cli/log_file.h"
 #include "frame/entry_points.h"
 #include "frame/settings.h"
 
@@ -35,59 +35,40 @@ class WorkingDirectory {
   fs::path m_previous;
 };
 
-struct ReadLog {
-  CLogTexts texts;
-  std::vector<LogQso> qsos;
-  std::size_t records = 0;
-  std::size_t unreadable = 0;
-};
-
-// Reads every record, reporting each one that holds no usable QSO.
-bool ReadQsos(const std::string& name, std::string_view bytes, ReadLog& log,
-              std::ostream& messages) {
-  CAdifReader reader(bytes);
-  AdifRecord record;
-  std::string error;
-  LogQso qso;
-  // Reserved from the size of the file, which bounds both: a record keeps less than half its
-  // bytes as texts and takes more than 100 bytes. Reserved pages cost nothing until used.
-  log.texts.Reserve(bytes.size() / 2);
-  log.qsos.reserve(bytes.size() / 100);
-  while (reader.Next(record)) {
-    ++log.records;
-    if (record.error.empty() && ReadLogQso(record, log.texts, qso, error)) {
-      log.qsos.push_back(qso);
-      continue;
-    }
-    ++log.unreadable;
-    const bool readError = !record.error.empty();
-    messages << "skolp: " << name << ": record " << record.number << " at byte "
-             << (readError ? record.errorOffset : record.offset) << ": "
-             << (readError ? record.error : error) << '\n';
+// Reports every record that holds no usable QSO. False when the file as a whole is bad.
+bool ReportUnreadable(const std::string& name, const LogFile& log, std::ostream& messages) {
+  for (const UnreadableRecord& record : log.unreadable) {
+    messages << "skolp: " << name << ": record " << record.number << " at byte " << record.offset
+             << ": " << record.reason << '\n';
   }
-  if (!reader.HeaderError().empty()) {
-    messages << "skolp: " << name << ": " << reader.HeaderError() << '\n';
+  if (!log.headerError.empty()) {
+    messages << "skolp: " << name << ": " << log.headerError << '\n';
     return false;
   }
   return true;
 }
 
 // The date of the earliest or latest QSO, at midnight.
-COleDateTime QsoDay(const std::vector<LogQso>& qsos, bool latest) {
-  if (qsos.empty()) return COleDateTime(0.0, COleDateTime::null);
-  const auto byTime = [](const LogQso& a, const LogQso& b) {
-    return LinearDayCount(a.time.m_dt) < LinearDayCount(b.time.m_dt);
-  };
-  const LogQso& q = latest ? *std::max_element(qsos.begin(), qsos.end(), byTime)
-                           : *std::min_element(qsos.begin(), qsos.end(), byTime);
+COleDateTime QsoDay(const LogFile& log, bool latest) {
+  const LogQso* found = nullptr;
+  log.ForEachQso([&](const CLogTexts&, const LogQso& q) {
+    const double day = LinearDayCount(q.time.m_dt);
+    if (found == nullptr || (latest ? day > LinearDayCount(found->time.m_dt)
+                                    : day < LinearDayCount(found->time.m_dt))) {
+      found = &q;
+    }
+  });
+  if (found == nullptr) return COleDateTime(0.0, COleDateTime::null);
   COleDateTime::Parts parts;
-  q.time.GetParts(parts);
+  found->time.GetParts(parts);
   return COleDateTime::FromParts(parts.year, parts.month, parts.day);
 }
 
-std::string FirstNonEmpty(const ReadLog& log, CLogTexts::Ref LogQso::*field) {
-  for (const LogQso& q : log.qsos) {
-    if (!log.texts.IsEmpty(q.*field)) return log.texts.Get(q.*field);
+std::string FirstNonEmpty(const LogFile& log, CLogTexts::Ref LogQso::*field) {
+  for (const LogPart& part : log.parts) {
+    for (const LogQso& q : part.qsos) {
+      if (!part.texts.IsEmpty(q.*field)) return part.texts.Get(q.*field);
+    }
   }
   return {};
 }
@@ -126,40 +107,38 @@ bool EnterOutputFolder(const std::string& dir, std::ostream& messages) {
 struct FeedCounts {
   std::size_t accepted = 0;
   std::size_t refused = 0;
-  std::size_t unclassified = 0;
   std::size_t withoutFreq = 0;
 };
 
+// Every QSO whose call the country file does not know: the module gets no DXCC prefix for it.
+std::size_t ReportUnclassified(const LogFile& log, const std::string& logName,
+                               std::ostream& messages) {
+  std::size_t count = 0;
+  log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
+    if (!q.unclassified) return;
+    ++count;
+    messages << "skolp: " << logName << ": record " << q.record << ": the country file knows "
+             << "no country for " << t.Get(q.call) << "; the module gets no DXCC prefix\n";
+  });
+  return count;
+}
+
 // One AddData0 per QSO, classified as a host does it. Arguments the module does not read get
 // empty texts, zeros and a null date.
-FeedCounts FeedQsos(const ReadLog& log, const CCountryFile& countries, const std::string& runCall,
-                    bool callGiven, const std::string& logName, std::ostream& messages) {
+FeedCounts FeedQsos(const LogFile& log, const std::string& runCall, bool callGiven) {
   FeedCounts counts;
   COleDateTime unused(0.0, COleDateTime::null);
-  std::string areaSource, prefix, continent;
-  const CLogTexts& t = log.texts;
-  for (const LogQso& q : log.qsos) {
-    const char* call = t.Get(q.call);
-    const CallParts parts = SplitCall(call);
-    const std::optional<Country> country = countries.Classify(parts);
-    if (!country) {
-      ++counts.unclassified;
-      messages << "skolp: " << logName << ": record " << q.record << ": the country file knows "
-               << "no country for " << call << "; the module gets no DXCC prefix\n";
-    }
-    prefix.assign(country ? country->dxccPrefix : std::string_view());
-    continent.assign(country ? country->continent : std::string_view());
-    areaSource.assign(parts.areaSource);
+  log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
     const char* ownCall = callGiven || t.IsEmpty(q.ownCall) ? runCall.c_str() : t.Get(q.ownCall);
     COleDateTime time = q.time;
-    const int accepted =
-        AddData0(ownCall, call, &time, &unused, &unused, &unused, 0, q.freqHz, t.Get(q.mode),
-                 t.Get(q.rstSent), t.Get(q.rstRcvd), t.Get(q.numberSent), t.Get(q.exchRcvd), "", "",
-                 "", "", "", "", "", "", areaSource.c_str(), prefix.c_str(), 0, 0, 0, 0.0, 0.0, "",
-                 continent.c_str(), "", t.Get(q.band), "");
+    const int accepted = AddData0(ownCall, t.Get(q.call), &time, &unused, &unused, &unused, 0,
+                                  q.freqHz, t.Get(q.mode), t.Get(q.rstSent), t.Get(q.rstRcvd),
+                                  t.Get(q.numberSent), t.Get(q.exchRcvd), "", "", "", "", "", "",
+                                  "", "", t.Get(q.areaSource), t.Get(q.dxccPrefix), 0, 0, 0, 0.0,
+                                  0.0, "", t.Get(q.continent), "", t.Get(q.band), "");
     ++(accepted != 0 ? counts.accepted : counts.refused);
     if (q.freqFromBand) ++counts.withoutFreq;
-  }
+  });
   return counts;
 }
 
@@ -196,13 +175,14 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     messages << "skolp: cannot read the log: " << error << '\n';
     return kExitInputError;
   }
-  ReadLog log;
+  LogFile log;
   try {
-    if (!ReadQsos(options.log, file->Bytes(), log, messages)) return kExitInputError;
+    log = ReadLogFile(file->Bytes(), *countries);
   } catch (const std::exception& e) {
     messages << "skolp: " << options.log << ": cannot be held in memory: " << e.what() << '\n';
     return kExitInputError;
   }
+  if (!ReportUnreadable(options.log, log, messages)) return kExitInputError;
 
   const bool callGiven = !options.call.empty();
   const std::string ownCall =
@@ -213,8 +193,8 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
              << "call, which the Cabrillo log needs; give it with --call\n";
     return kExitInputError;
   }
-  COleDateTime start = options.start ? *options.start : QsoDay(log.qsos, false);
-  COleDateTime end = options.end ? *options.end : QsoDay(log.qsos, true);
+  COleDateTime start = options.start ? *options.start : QsoDay(log, false);
+  COleDateTime end = options.end ? *options.end : QsoDay(log, true);
 
   const WorkingDirectory restore;
   if (!EnterOutputFolder(options.outDir, messages)) return kExitInputError;
@@ -232,7 +212,8 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
              << "number only\n";
   }
-  const FeedCounts counts = FeedQsos(log, *countries, ownCall, callGiven, options.log, messages);
+  const std::size_t unclassified = ReportUnclassified(log, options.log, messages);
+  const FeedCounts counts = FeedQsos(log, ownCall, callGiven);
   int exported = 0;
   const char* result = GetResult0(&exported);
   report << AsLines(result != nullptr ? result : "");
@@ -240,10 +221,10 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
 
   if (!options.quiet) {
     messages << "skolp: " << log.records << " records: " << counts.accepted << " QSOs counted, "
-             << counts.refused << " refused (listed in err.txt), " << log.unreadable
+             << counts.refused << " refused (listed in err.txt), " << log.unreadable.size()
              << " unreadable\n";
-    if (counts.unclassified > 0) {
-      messages << "skolp: " << counts.unclassified << " QSOs with a call the country file does "
+    if (unclassified > 0) {
+      messages << "skolp: " << unclassified << " QSOs with a call the country file does "
                << "not know\n";
     }
     if (counts.withoutFreq > 0) {
@@ -256,5 +237,5 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     if (options.quiet) messages << "skolp: the Cabrillo log could not be written\n";
     return kExitInputError;
   }
-  return log.unreadable > 0 ? kExitInputError : kExitSuccess;
+  return log.unreadable.empty() ? kExitSuccess : kExitInputError;
 }
