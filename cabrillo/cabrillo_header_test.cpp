@@ -112,7 +112,7 @@ class CabrilloHeader : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directory("Plugins");
     g_cabrilloRecord = {};
-    g_cabrilloRecord.QsoLines = {"QSO: of an earlier run\r\n"};
+    g_cabrilloRecord.QsoLines = "QSO: of an earlier run\r\n";
   }
   void TearDown() override { g_cabrilloRecord = {}; }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 struct CabrilloRecord {
   // Texts in the system's ANSI code page, as the host and the operator gave them.
@@ -35,8 +34,9 @@ struct CabrilloRecord {
   std::string CategoryTransmitter;
   std::string CategoryOverlay;  // not written out: the file has no CATEGORY-OVERLAY line
   std::string Location;
-  // Finished QSO lines of the result being exported, each ending in CR LF, in list order.
-  std::vector<std::string> QsoLines;
+  // Finished QSO lines of the result being exported, one after another, each ending in
+  // CR LF, in list order.
+  std::string QsoLines;
 };
 
 extern CabrilloRecord g_cabrilloRecord;

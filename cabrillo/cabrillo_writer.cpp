@@ -27,16 +27,19 @@ std::string OneLine(std::string_view value) {
 // A text as a C string shows it: up to its first zero byte.
 std::string_view AsCString(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-// `text` filled with blanks to `width` columns: in front (as printf's "%5s") or behind
-// ("%-5s"). A longer text is never cut.
-void AppendRight(std::string& line, std::string_view text, std::size_t width) {
-  if (text.size() < width) line.append(width - text.size(), ' ');
+// `text` as a C string shows it, on one line (see OneLine), filled with blanks to `width`
+// columns: in front (as printf's "%5s") or behind ("%-5s"). A longer text is never cut.
+enum class Fill { kFront, kBehind };
+void AppendField(std::string& line, std::string_view text, std::size_t width, Fill fill) {
+  text = AsCString(text);
+  const std::size_t blanks = text.size() < width ? width - text.size() : 0;
+  if (fill == Fill::kFront) line.append(blanks, ' ');
+  const std::size_t begin = line.size();
   line += text;
-}
-
-void AppendLeft(std::string& line, std::string_view text, std::size_t width) {
-  line += text;
-  if (text.size() < width) line.append(width - text.size(), ' ');
+  for (std::size_t i = begin; i < line.size(); ++i) {
+    if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
+  }
+  if (fill == Fill::kBehind) line.append(blanks, ' ');
 }
 
 void AppendLine(std::string& file, std::string_view tag, std::string_view value) {
@@ -80,8 +83,7 @@ std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
 // unchanged (binary: no newline translation), through the stream's buffer. It is opened for
 // writing only, without waiting for the reader of a FIFO, and other processes may read and
 // write it meanwhile. False when it could not be created, written or closed.
-bool ReplaceFile(const std::string& name, const std::string& header,
-                 const std::vector<std::string>& qsoLines) {
+bool ReplaceFile(const std::string& name, const std::string& header, const std::string& qsoLines) {
   std::FILE* file = OpenForWriting(name.c_str(), false);
   if (file == nullptr) return false;
   std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 16);
@@ -89,7 +91,7 @@ bool ReplaceFile(const std::string& name, const std::string& header,
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   };
   bool written = put(header);
-  for (const std::string& line : qsoLines) written = written && put(line);
+  written = written && put(qsoLines);
   written = written && put("END-OF-LOG:\r\n");
   const bool flushed = std::fflush(file) == 0;
   const bool closed = std::fclose(file) == 0;
@@ -101,26 +103,30 @@ bool ReplaceFile(const std::string& name, const std::string& header,
 void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
                         const COleDateTime& time, std::string_view exchSent,
                         std::string_view exchRcvd) {
-  // "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n", put together piece by piece: a
-  // result of 100 000 QSOs makes 100 000 of these lines.
-  std::string line;
-  line.reserve(96);
-  line += "QSO: ";
-  AppendRight(line, std::to_string(freqKHz), 5);
-  line += ' ';
-  AppendRight(line, OneLine(AsCString(mode)), 2);
-  line += ' ';
-  line += time.Format("%Y-%m-%d %H%M");
-  line += ' ';
-  AppendLeft(line, OneLine(AsCString(g_cabrilloRecord.CallSign)), 13);
-  line += " 599 ";
-  AppendLeft(line, OneLine(AsCString(exchSent)), 5);
-  line += "   ";
-  AppendLeft(line, OneLine(AsCString(call)), 10);
-  line += "  599 ";
-  line += OneLine(AsCString(exchRcvd));
-  line += "\r\n";
-  g_cabrilloRecord.QsoLines.push_back(std::move(line));
+  // "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n", put together piece by piece and
+  // straight into the record: a result of 100 000 QSOs makes 100 000 of these lines.
+  std::string& lines = g_cabrilloRecord.QsoLines;
+  const std::size_t lineStart = lines.size();
+  try {
+    lines += "QSO: ";
+    AppendField(lines, std::to_string(freqKHz), 5, Fill::kFront);
+    lines += ' ';
+    AppendField(lines, mode, 2, Fill::kFront);
+    lines += ' ';
+    lines += time.Format("%Y-%m-%d %H%M");
+    lines += ' ';
+    AppendField(lines, g_cabrilloRecord.CallSign, 13, Fill::kBehind);
+    lines += " 599 ";
+    AppendField(lines, exchSent, 5, Fill::kBehind);
+    lines += "   ";
+    AppendField(lines, call, 10, Fill::kBehind);
+    lines += "  599 ";
+    AppendField(lines, exchRcvd, 0, Fill::kBehind);
+    lines += "\r\n";
+  } catch (...) {
+    lines.resize(lineStart);  // no half line in the file
+    throw;
+  }
 }
 
 std::string WriteCabrilloFile() {

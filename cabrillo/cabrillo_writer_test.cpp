@@ -63,7 +63,20 @@ class CabrilloWriter : public ::testing::Test {
 };
 
 std::string LastQsoLine() {
-  return g_cabrilloRecord.QsoLines.empty() ? "(none)" : g_cabrilloRecord.QsoLines.back();
+  const std::string& lines = g_cabrilloRecord.QsoLines;
+  if (lines.size() < 2) return "(none)";
+  const std::size_t end = lines.rfind("\r\n", lines.size() - 3);
+  return lines.substr(end == std::string::npos ? 0 : end + 2);
+}
+
+std::size_t QsoLineCount() {
+  const std::string& lines = g_cabrilloRecord.QsoLines;
+  std::size_t count = 0;
+  for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
+       at = lines.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
 }
 
 TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
@@ -96,7 +109,7 @@ TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
     AddCabrilloQsoLine(c.call, c.freqKHz, c.mode, c.time, c.exchSent, c.exchRcvd);
     EXPECT_EQ(LastQsoLine(), c.expected) << c.call << " " << c.freqKHz;
   }
-  EXPECT_EQ(g_cabrilloRecord.QsoLines.size(), std::size(kCases));
+  EXPECT_EQ(QsoLineCount(), std::size(kCases));
 }
 
 TEST_F(CabrilloWriter, QsoLineFieldsSitAtTheirCharacterColumns) {
