@@ -17,6 +17,7 @@
 
 #include "automation_host.h"
 #include "message_pump.h"
+#include "multiplier_windows.h"
 #include "operator.h"
 #include "platform/test_work_directory.h"
 #include "stats_module.h"
@@ -46,18 +47,6 @@ std::string Caption(HWND window) {
   std::string caption;
   for (int i = 0; i < length; ++i) caption += static_cast<char>(wide[i]);
   return caption;
-}
-
-// The module's Multiplier windows: dialogs of this process whose one control is the grid.
-std::vector<HWND> MultiplierWindows() {
-  std::vector<HWND> found;
-  for (const TopLevelWindow& window : ProcessTopLevelWindows(/*visibleOnly=*/true)) {
-    HWND grid = GetDlgItem(window.window, kGridId);
-    if (grid == nullptr) continue;
-    if ((GetWindowLongW(grid, GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW) continue;
-    found.push_back(window.window);
-  }
-  return found;
 }
 
 RECT WindowRect(HWND window) {
