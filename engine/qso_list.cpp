@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -22,14 +23,17 @@ std::size_t TextHash(const CText& text) { return text.Hash(); }
 // count, and 0.0 equals -0.0.
 std::size_t TimeHash(const COleDateTime& time) {
   if (time.GetStatus() == COleDateTime::null) return 0x6e756c6cu;
-  return std::hash<double>{}(time.m_dt == 0.0 ? 0.0 : time.m_dt);
+  const double days = time.m_dt == 0.0 ? 0.0 : time.m_dt;
+  std::uint64_t bits;
+  std::memcpy(&bits, &days, sizeof bits);
+  return static_cast<std::size_t>((bits ^ bits >> 29) * 0xBF58476D1CE4E5B9ull);
 }
 
+// Every member the identity test compares, so that only equal records share a hash.
 std::size_t IdentityHash(const CInfo& r) {
-  std::size_t h = 0;
-  for (const CText* member :
-       {&r.m_call, &r.m_prefix, &r.m_continent, &r.m_band, &r.m_mode, &r.m_rstRcvd, &r.m_rstSent,
-        &r.m_exchRcvd, &r.m_exchSent, &r.m_spare1, &r.m_spare2}) {
+  std::size_t h = Mix(TextHash(r.m_call), TextHash(r.m_band));
+  for (const CText* member : {&r.m_prefix, &r.m_continent, &r.m_mode, &r.m_rstRcvd, &r.m_rstSent,
+                              &r.m_exchRcvd, &r.m_exchSent, &r.m_spare1, &r.m_spare2}) {
     h = Mix(h, TextHash(*member));
   }
   for (const int32_t area : r.m_area) h = Mix(h, static_cast<std::size_t>(area));
@@ -111,6 +115,59 @@ void Unlink(Chain& chain, Id id, std::vector<Links>& links, Id Links::*prev, Id 
   }
 }
 
+// Storage for objects of one type, in blocks aligned for it, with a free list: making an
+// object costs no allocation of its own (an over-aligned one from the general allocator costs
+// a slow search for an aligned place).
+template <typename T>
+class ObjectPool {
+ public:
+  ObjectPool() = default;
+  ObjectPool(const ObjectPool&) = delete;
+  ObjectPool& operator=(const ObjectPool&) = delete;
+  // Objects still made are not destroyed: their owner destroys them first.
+  ~ObjectPool() {
+    for (void* block : m_blocks) ::operator delete(block, std::align_val_t(alignof(T)));
+  }
+
+  template <typename... Args>
+  T* Make(Args&&... args) {
+    void* storage = Take();
+    try {
+      return ::new (storage) T{std::forward<Args>(args)...};
+    } catch (...) {
+      Give(storage);
+      throw;
+    }
+  }
+  void Destroy(T* object) {
+    object->~T();
+    Give(object);
+  }
+
+ private:
+  static constexpr std::size_t kBlockObjects = 256;
+  static_assert(sizeof(T) >= sizeof(void*));
+
+  void* Take() {
+    if (m_free != nullptr) {
+      void* storage = m_free;
+      m_free = *std::launder(static_cast<void**>(storage));
+      return storage;
+    }
+    if (m_used == kBlockObjects) {
+      m_blocks.reserve(m_blocks.size() + 1);
+      m_blocks.push_back(::operator new(kBlockObjects * sizeof(T), std::align_val_t(alignof(T))));
+      m_used = 0;
+    }
+    return static_cast<std::byte*>(m_blocks.back()) + sizeof(T) * m_used++;
+  }
+  void Give(void* storage) { m_free = ::new (storage) void*(m_free); }
+
+  std::vector<void*> m_blocks;
+  std::size_t m_used = kBlockObjects;  // objects handed out of the last block
+  void* m_free = nullptr;
+};
+
 }  // namespace
 
 // All records of one call. The last one's exchange is kept here as well, so that the call
@@ -122,12 +179,15 @@ struct alignas(64) CQsoList::CallGroup {
   CText lastExchange;
 };
 
+// The records of one call, band and mode.
+struct CQsoList::ModeChain {
+  CText mode;
+  Chain matches;
+};
+
 // All records of one call on one band, and among them the chain of each mode.
 struct alignas(64) CQsoList::CallBandGroup {
-  struct ModeChain {
-    CText mode;
-    Chain matches;
-  };
+  using ModeChain = CQsoList::ModeChain;
   // What adding a record reads and writes lies in the first cache line: the key and the
   // chain of the first mode. Records that reach the list through AddData0 all have one mode,
   // and only a second mode's chain needs storage of its own.
@@ -171,8 +231,8 @@ struct CQsoList::Indexes {
   Indexes(const Indexes&) = delete;
   Indexes& operator=(const Indexes&) = delete;
   ~Indexes() {
-    calls.ForEach([](CallGroup* group) { delete group; });
-    callBands.ForEach([](CallBandGroup* group) { delete group; });
+    calls.ForEach([this](CallGroup* group) { callGroups.Destroy(group); });
+    callBands.ForEach([this](CallBandGroup* group) { callBandGroups.Destroy(group); });
     bandPrefixes.ForEach([](Tally* tally) { delete tally; });
     bandAreas.ForEach([](Tally* tally) { delete tally; });
   }
@@ -186,6 +246,9 @@ struct CQsoList::Indexes {
                           [&](const CallBandGroup& g) { return g.call == call && g.band == band; });
   }
 
+  // The groups live here; the pools go after the indexes that point into them.
+  ObjectPool<CallGroup> callGroups;
+  ObjectPool<CallBandGroup> callBandGroups;
   HashIndex<Node> identity;  // by IdentityHash, records that can equal a record
   HashIndex<CallGroup> calls;
   HashIndex<CallBandGroup> callBands;
@@ -289,30 +352,29 @@ const CInfo& CQsoList::GetAt(std::size_t index) const {
 void CQsoList::Add(const CInfo& record) {
   CInfo copy(record);
   const std::size_t identity = IdentityHash(copy);
-  Append(std::move(copy), identity);
+  const Place place = FindPlace(copy);
+  Append(std::move(copy), identity, place);
 }
 
-void CQsoList::PrefetchFor(const CInfo& record) const { Prefetch(record, IdentityHash(record)); }
-
-void CQsoList::Prefetch(const CInfo& record, std::size_t identity) const {
+void CQsoList::PrefetchFor(const CInfo& record) const {
   if (!m_indexes) return;
   // In a large log each of these lookups misses the caches; asked for together, they wait
-  // for memory once.
+  // for memory once. The groups themselves are asked for as soon as the slots are there.
   const std::size_t callHash = TextHash(record.m_call);
   const std::size_t callBandHash = Mix(callHash, TextHash(record.m_band));
-  m_indexes->identity.Prefetch(identity);
   m_indexes->calls.Prefetch(callHash);
   m_indexes->callBands.Prefetch(callBandHash);
-  // The groups the record joins, while the identity index is searched.
   m_indexes->calls.PrefetchValues(callHash);
   m_indexes->callBands.PrefetchValues(callBandHash);
 }
 
 bool CQsoList::AddIfAbsent(CInfo&& record) {
   const std::size_t identity = IdentityHash(record);
-  Prefetch(record, identity);
+  if (m_indexes) m_indexes->identity.Prefetch(identity);
+  // The groups are looked up while the identity index's memory arrives.
+  const Place place = FindPlace(record);
   if (FindEqual(record, identity) != nullptr) return false;
-  Append(std::move(record), identity);
+  Append(std::move(record), identity, place);
   return true;
 }
 
@@ -358,7 +420,25 @@ bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) con
   return m_indexes && FindArea(m_indexes->bandAreas, band, group, area) != nullptr;
 }
 
-void CQsoList::Append(CInfo&& record, std::size_t identity) {
+CQsoList::Place CQsoList::FindPlace(const CInfo& r) const {
+  Place place;
+  place.callHash = TextHash(r.m_call);
+  place.callBandHash = Mix(place.callHash, TextHash(r.m_band));
+  if (!m_indexes) return place;
+  place.call = m_indexes->FindCall(place.callHash, r.m_call);
+  place.callBand = m_indexes->FindCallBand(place.callBandHash, r.m_call, r.m_band);
+  if (place.callBand != nullptr) place.chain = place.callBand->FindMode(r.m_mode);
+    // The links of the last record of each chain, which the new record's links join: in a large
+    // log each may be a wait for memory, and two at once cost about one.
+#if defined(__GNUC__)
+  const std::vector<Links>& links = m_pool->links;
+  if (place.call != nullptr) __builtin_prefetch(&links[place.call->records.tail], 1);
+  if (place.chain != nullptr) __builtin_prefetch(&links[place.chain->matches.tail], 1);
+#endif
+  return place;
+}
+
+void CQsoList::Append(CInfo&& record, std::size_t identity, const Place& place) {
   Indexes& indexes = GetIndexes();
   if (!m_pool) m_pool = std::make_unique<NodePool>();
   // Storage and slot first: once the node is made, nothing holds it that could fail.
@@ -382,27 +462,18 @@ void CQsoList::Append(CInfo&& record, std::size_t identity) {
     node->inIdentity = true;
   }
 
-  // Both groups first, then the links of the last record of each of their chains asked for
-  // together: in a large log each of these may be a wait for memory, and two waits at once
-  // cost about one.
-  const std::size_t callHash = TextHash(r.m_call);
-  const std::size_t callBandHash = Mix(callHash, TextHash(r.m_band));
-  CallGroup* call = indexes.FindCall(callHash, r.m_call);
-  CallBandGroup* callBand = indexes.FindCallBand(callBandHash, r.m_call, r.m_band);
-  CallBandGroup::ModeChain* chain = callBand != nullptr ? callBand->FindMode(r.m_mode) : nullptr;
-#if defined(__GNUC__)
-  std::vector<Links>& links = m_pool->links;
-  if (call != nullptr) __builtin_prefetch(&links[call->records.tail], 1);
-  if (chain != nullptr) __builtin_prefetch(&links[chain->matches.tail], 1);
-#endif
+  CallGroup* call = place.call;
   if (call == nullptr) {
-    call = new CallGroup{r.m_call, {}, {}};
-    indexes.calls.Insert(callHash, call);
+    call = indexes.callGroups.Make(r.m_call, Chain{}, CText{});
+    indexes.calls.Insert(place.callHash, call);
   }
+  CallBandGroup* callBand = place.callBand;
   if (callBand == nullptr) {
-    callBand = new CallBandGroup{r.m_call, r.m_band, {}, {}};
-    indexes.callBands.Insert(callBandHash, callBand);
+    callBand = indexes.callBandGroups.Make(r.m_call, r.m_band, CallBandGroup::ModeChain{},
+                                           std::vector<CallBandGroup::ModeChain>{});
+    indexes.callBands.Insert(place.callBandHash, callBand);
   }
+  CallBandGroup::ModeChain* chain = place.chain;
   if (chain == nullptr) chain = callBand->AddMode(r.m_mode);
 
   LinkAtEnd(call->records, id, m_pool->links, &Links::callPrev, &Links::callNext, kNoNode);
@@ -439,7 +510,7 @@ void CQsoList::Remove(Node* node) {
   Unlink(call->records, node->id, links, &Links::callPrev, &Links::callNext, kNoNode);
   if (call->records.head == kNoNode) {
     indexes.calls.Erase(TextHash(call->call), call);
-    delete call;
+    indexes.callGroups.Destroy(call);
   } else if (links[node->id].callNext == kNoNode) {
     call->lastExchange = m_pool->At(call->records.tail)->record.m_exchRcvd;
   }
@@ -450,7 +521,7 @@ void CQsoList::Remove(Node* node) {
   if (chain->matches.head == kNoNode) callBand->DropMode(chain);
   if (callBand->IsEmpty()) {
     indexes.callBands.Erase(Mix(TextHash(callBand->call), TextHash(callBand->band)), callBand);
-    delete callBand;
+    indexes.callBandGroups.Destroy(callBand);
   }
 
   CountDown(indexes.bandPrefixes, PrefixHash(r.m_band, r.m_prefix),

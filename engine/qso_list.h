@@ -90,6 +90,7 @@ class CQsoList {
  private:
   struct CallGroup;
   struct CallBandGroup;
+  struct ModeChain;
   struct Indexes;
   struct NodePool;
   // A node's number in the pool: where its storage and its links are.
@@ -123,9 +124,17 @@ class CQsoList {
   };
 
   void Swap(CQsoList& other) noexcept;
-  void Prefetch(const CInfo& record, std::size_t identity) const;
+  // Where a record goes in the indexes: its groups, null where it makes a new one.
+  struct Place {
+    std::size_t callHash = 0;
+    std::size_t callBandHash = 0;
+    CallGroup* call = nullptr;
+    CallBandGroup* callBand = nullptr;
+    ModeChain* chain = nullptr;
+  };
+  Place FindPlace(const CInfo& record) const;
   Indexes& GetIndexes();
-  void Append(CInfo&& record, std::size_t identity);
+  void Append(CInfo&& record, std::size_t identity, const Place& place);
   void Remove(Node* node);
   const Node* FindEqual(const CInfo& record, std::size_t identity) const;
   std::size_t SlotOfIndex(std::size_t index) const;
