@@ -1,7 +1,9 @@
 #include "cabrillo/cabrillo_writer.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +42,31 @@ void AppendField(std::string& line, std::string_view text, std::size_t width, Fi
     if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
   }
   if (fill == Fill::kBehind) line.append(blanks, ' ');
+}
+
+void AppendTwoDigits(std::string& line, int value) {
+  line += static_cast<char>('0' + value / 10 % 10);
+  line += static_cast<char>('0' + value % 10);
+}
+
+// The QSO's date and time as the pattern "%Y-%m-%d %H%M" formats it, put straight into the
+// line: the pattern's general formatter costs more than the rest of the line.
+void AppendQsoTime(std::string& line, const COleDateTime& time) {
+  COleDateTime::Parts p;
+  if (time.GetStatus() != COleDateTime::valid || !time.GetParts(p)) {
+    line += time.Format("%Y-%m-%d %H%M");  // "" for a null time, else "Invalid DateTime"
+    return;
+  }
+  char year[12];
+  const auto [end, error] = std::to_chars(std::begin(year), std::end(year), p.year);
+  line.append(year, end);
+  line += '-';
+  AppendTwoDigits(line, p.month);
+  line += '-';
+  AppendTwoDigits(line, p.day);
+  line += ' ';
+  AppendTwoDigits(line, p.hour);
+  AppendTwoDigits(line, p.minute);
 }
 
 void AppendLine(std::string& file, std::string_view tag, std::string_view value) {
@@ -113,7 +140,7 @@ void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mod
     lines += ' ';
     AppendField(lines, mode, 2, Fill::kFront);
     lines += ' ';
-    lines += time.Format("%Y-%m-%d %H%M");
+    AppendQsoTime(lines, time);
     lines += ' ';
     AppendField(lines, g_cabrilloRecord.CallSign, 13, Fill::kBehind);
     lines += " 599 ";

@@ -101,6 +101,9 @@ TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
        "QSO: 21001 RY  SM5ABC        599 1       OH2BCD/MM/  599 \r\n"},
       {"LA1ABCDEFGH", 28080, "RY", invalid, "002 ANNA", "002 OLA",
        "QSO: 28080 RY Invalid DateTime SM5ABC        599 002 ANNA   LA1ABCDEFGH  599 002 OLA\r\n"},
+      // The earliest year there is, without leading zeros, as "%Y" gives it.
+      {"OH2BCD", 7035, "RY", COleDateTime::FromParts(100, 1, 2, 3, 4), "001", "001 PEKKA",
+       "QSO:  7035 RY 100-01-02 0304 SM5ABC        599 001     OH2BCD      599 001 PEKKA\r\n"},
       // Line breaks from the host would break the file's lines.
       {"OH2\r\nBCD", 3580, "RY", kNewYear0802, "003\n", "004\rX",
        "QSO:  3580 RY 2025-01-01 0802 SM5ABC        599 003     OH2  BCD    599 004 X\r\n"},
