@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -126,6 +127,18 @@ bool ReplaceFile(const std::string& name, const std::string& header, const std::
 }
 
 }  // namespace
+
+void ReserveCabrilloQsoLines(std::size_t lines) {
+  // A line with a six-letter call and a number and name in each exchange has 88 bytes.
+  constexpr std::size_t kUsualLine = 96;
+  std::string& text = g_cabrilloRecord.QsoLines;
+  if (lines > (text.max_size() - text.size()) / kUsualLine) return;
+  try {
+    text.reserve(text.size() + lines * kUsualLine);
+  } catch (const std::bad_alloc&) {
+    // The lines grow as they come instead.
+  }
+}
 
 void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
                         const COleDateTime& time, std::string_view exchSent,

@@ -4,10 +4,15 @@
 // Host thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/ole_date_time.h"
+
+// Makes room for `lines` more QSO lines of the usual length, so that a large result's lines
+// are not copied as they grow. Only a hint: it changes no text.
+void ReserveCabrilloQsoLines(std::size_t lines);
 
 // Appends one formatted QSO line to the Cabrillo record's QSO lines. `mode` is the Cabrillo
 // mode abbreviation ("RY", or "??" for a record whose mode is not RTTY). The sent call is the
