@@ -1,6 +1,7 @@
 // The ADIF reader over any bytes, and the QSO reader over every record it reads. Every view it
 // hands out lies in the input, every record is numbered in turn, and a record that holds no
-// QSO leaves the QSO texts as they were.
+// QSO leaves the QSO texts as they were. The whole log read in two parts (split wherever an
+// "<EOR>" past the middle allows) gives exactly what one reader gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "cli/adif_reader.h"
+#include "cli/log_file.h"
 #include "cli/log_qso.h"
 #include "fuzz_support.h"
 
@@ -20,6 +22,36 @@ bool Inside(std::string_view part, std::string_view whole) {
 void CheckText(const CLogTexts& texts, CLogTexts::Ref ref) {
   FUZZ_CHECK(ref < texts.Size());
   FUZZ_CHECK(ref + std::strlen(texts.Get(ref)) < texts.Size());
+}
+
+const CCountryFile& Countries() {
+  static const CCountryFile countries = [] {
+    CCountryFile file;
+    std::string error;
+    file.Parse("Sweden: 14: 18: EU: 58.90: -15.33: -1.0: SM:\n    SM,=SM0XX;\n", "", error);
+    return file;
+  }();
+  return countries;
+}
+
+// Everything a read log tells of each QSO and each fault, in order.
+std::string Describe(const LogFile& log) {
+  std::string d = std::to_string(log.records) + "|" + log.headerError + "|";
+  log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
+    d += std::to_string(q.record) + "," + std::to_string(q.freqHz) + "," +
+         std::to_string(q.time.m_dt) + "," + (q.unclassified ? "?" : "");
+    for (const CLogTexts::Ref ref :
+         {q.ownCall, q.myName, q.call, q.mode, q.rstSent, q.rstRcvd, q.numberSent, q.exchRcvd,
+          q.band, q.dxccPrefix, q.continent, q.areaSource}) {
+      d += t.Get(ref);
+      d += ',';
+    }
+    d += '\n';
+  });
+  for (const UnreadableRecord& u : log.unreadable) {
+    d += std::to_string(u.number) + "@" + std::to_string(u.offset) + " " + u.reason + "\n";
+  }
+  return d;
 }
 
 }  // namespace
@@ -63,5 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(texts.Size() == before);
     }
   }
+  const std::string inParts = Describe(ReadLogFile(file, Countries(), 0));
+  FUZZ_CHECK(inParts == Describe(ReadLogFile(file, Countries(), size + 1)));
   return 0;
 }

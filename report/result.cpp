@@ -52,7 +52,7 @@ ScoreSheet TallyAndPublish(bool live) {
 // RemoveData0 and ResetStats0 run there, as this call does), and the window thread only reads
 // it, so nothing can change it under this loop.
 void ExportCabrillo() {
-  constexpr std::string_view kRtty = "RTTY", kRttyMode = "RY", kOtherMode = "??";
+  static constexpr std::string_view kRtty = "RTTY", kRttyMode = "RY", kOtherMode = "??";
   ReserveCabrilloQsoLines(g_qsoList.GetCount());
   g_qsoList.ForEach([](const CInfo& r) {
     AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == kRtty ? kRttyMode : kOtherMode, r.m_time,
