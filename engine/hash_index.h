@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/prefetch.h"
+
 template <typename T>
 class HashIndex {
  public:
@@ -34,25 +36,18 @@ class HashIndex {
   // Asks for the memory of the slot where a lookup of `hash` begins, without waiting for it, so
   // that the lookups of several indexes can wait for memory at the same time.
   void Prefetch(std::size_t hash) const {
-#if defined(__GNUC__)
-    if (m_size != 0) __builtin_prefetch(&m_slots[Home(hash)]);
-#else
-    (void)hash;
-#endif
+    if (m_size != 0) ::Prefetch(&m_slots[Home(hash)]);
   }
+
   // Asks for the memory of every object stored under `hash`, without waiting for it. Reads the
   // slots, so call it once Prefetch(hash) has had time to bring them.
   void PrefetchValues(std::size_t hash) const {
-#if defined(__GNUC__)
     if (m_size == 0) return;
     for (std::size_t i = Home(hash);; i = Next(i)) {
       const Slot& slot = m_slots[i];
       if (slot.value == nullptr) return;
-      if (slot.hash == hash) __builtin_prefetch(slot.value);
+      if (slot.hash == hash) ::Prefetch(slot.value);
     }
-#else
-    (void)hash;
-#endif
   }
 
   // Adds `value` (not null) under `hash`, also when an object with the same key is there.

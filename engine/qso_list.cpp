@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/hash_index.h"
+#include "platform/prefetch.h"
 
 namespace {
 
@@ -188,20 +189,22 @@ struct CQsoList::ModeChain {
 // All records of one call on one band, and among them the chain of each mode.
 struct alignas(64) CQsoList::CallBandGroup {
   using ModeChain = CQsoList::ModeChain;
-  // What adding a record reads and writes lies in the first cache line: the key and the
-  // chain of the first mode. Records that reach the list through AddData0 all have one mode,
-  // and only a second mode's chain needs storage of its own.
+  // One cache line: the key and the chain of the first mode. Records that reach the list
+  // through AddData0 all have one mode, and only further modes' chains need storage of their
+  // own. While the first mode's chain is empty there are no others.
   CText call;
   CText band;
-  ModeChain firstMode;  // unused while its chain is empty
-  std::vector<ModeChain> otherModes;
+  ModeChain firstMode;
+  std::unique_ptr<std::vector<ModeChain>> otherModes;  // null until a second mode comes
 
-  bool IsEmpty() const { return firstMode.matches.head == kNoNode && otherModes.empty(); }
+  bool IsEmpty() const { return firstMode.matches.head == kNoNode; }
 
   ModeChain* FindMode(std::string_view mode) {
     if (firstMode.matches.head != kNoNode && firstMode.mode == mode) return &firstMode;
-    for (ModeChain& chain : otherModes) {
-      if (chain.mode == mode) return &chain;
+    if (otherModes) {
+      for (ModeChain& chain : *otherModes) {
+        if (chain.mode == mode) return &chain;
+      }
     }
     return nullptr;
   }
@@ -210,17 +213,18 @@ struct alignas(64) CQsoList::CallBandGroup {
       firstMode.mode = mode;
       return &firstMode;
     }
-    return &otherModes.emplace_back(ModeChain{mode, {}});
+    if (!otherModes) otherModes = std::make_unique<std::vector<ModeChain>>();
+    return &otherModes->emplace_back(ModeChain{mode, {}});
   }
   // `chain` has no records left.
   void DropMode(ModeChain* chain) {
+    if (!otherModes || otherModes->empty()) return;  // the first mode's chain, and no others
     if (chain == &firstMode) {
-      if (otherModes.empty()) return;
-      firstMode = std::move(otherModes.back());
+      firstMode = std::move(otherModes->back());
     } else {
-      std::swap(*chain, otherModes.back());
+      std::swap(*chain, otherModes->back());
     }
-    otherModes.pop_back();
+    otherModes->pop_back();
   }
 };
 
@@ -428,13 +432,11 @@ CQsoList::Place CQsoList::FindPlace(const CInfo& r) const {
   place.call = m_indexes->FindCall(place.callHash, r.m_call);
   place.callBand = m_indexes->FindCallBand(place.callBandHash, r.m_call, r.m_band);
   if (place.callBand != nullptr) place.chain = place.callBand->FindMode(r.m_mode);
-    // The links of the last record of each chain, which the new record's links join: in a large
-    // log each may be a wait for memory, and two at once cost about one.
-#if defined(__GNUC__)
+  // The links of the last record of each chain, which the new record's links join: in a large
+  // log each may be a wait for memory, and two at once cost about one.
   const std::vector<Links>& links = m_pool->links;
-  if (place.call != nullptr) __builtin_prefetch(&links[place.call->records.tail], 1);
-  if (place.chain != nullptr) __builtin_prefetch(&links[place.chain->matches.tail], 1);
-#endif
+  if (place.call != nullptr) Prefetch(&links[place.call->records.tail]);
+  if (place.chain != nullptr) Prefetch(&links[place.chain->matches.tail]);
   return place;
 }
 
@@ -469,8 +471,8 @@ void CQsoList::Append(CInfo&& record, std::size_t identity, const Place& place) 
   }
   CallBandGroup* callBand = place.callBand;
   if (callBand == nullptr) {
-    callBand = indexes.callBandGroups.Make(r.m_call, r.m_band, CallBandGroup::ModeChain{},
-                                           std::vector<CallBandGroup::ModeChain>{});
+    callBand = indexes.callBandGroups.Make(r.m_call, r.m_band, ModeChain{},
+                                           std::unique_ptr<std::vector<ModeChain>>());
     indexes.callBands.Insert(place.callBandHash, callBand);
   }
   CallBandGroup::ModeChain* chain = place.chain;

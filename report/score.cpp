@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/classify.h"
+#include "platform/prefetch.h"
 
 namespace {
 
@@ -81,15 +82,11 @@ void CountRates(BandTally& tally, const CInfo& record, const COleDateTime& refer
 
 // Asks for the cache lines of the members of a record that the pass reads, without waiting
 // for them.
-void Prefetch(const CInfo& record) {
-#if defined(__GNUC__)
-  __builtin_prefetch(&record.m_call);
-  __builtin_prefetch(&record.m_band);
-  __builtin_prefetch(&record.m_area);
-  __builtin_prefetch(&record.m_time);
-#else
-  (void)record;
-#endif
+void PrefetchRecord(const CInfo& record) {
+  Prefetch(&record.m_call);
+  Prefetch(&record.m_band);
+  Prefetch(&record.m_area);
+  Prefetch(&record.m_time);
 }
 
 // Calls `visit` for every record of `qsos` in list order, each one kLookahead records after
@@ -102,7 +99,7 @@ void VisitPrefetched(const CQsoList& qsos, Visit&& visit) {
   std::array<const CInfo*, kLookahead> pending{};
   std::size_t walked = 0;
   qsos.ForEach([&](const CInfo& record) {
-    Prefetch(record);
+    PrefetchRecord(record);
     const CInfo*& slot = pending[walked % kLookahead];
     if (walked >= kLookahead) visit(*slot);
     slot = &record;
