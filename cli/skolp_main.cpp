@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +39,17 @@ COleDateTime ParseDate(std::string_view text) {
   return COleDateTime::FromParts(year, month, day);
 }
 
+// A run builds one large log in memory and frees nothing worth returning before it ends, while
+// the module's tables grow by doubling: freed blocks are better kept for the next, larger
+// ones than given back to the system and faulted in again page by page.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
 int UsageError(const std::string& message) {
   std::cerr << "skolp: " << message << "\nRun with --help for more information.\n";
   return kExitUsageError;
@@ -44,6 +58,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();
   std::ios::sync_with_stdio(false);
   CLI::App app(kDescription, "skolp");
   app.allow_windows_style_options(false);
