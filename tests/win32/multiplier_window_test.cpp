@@ -4,9 +4,8 @@
 // the way the host's thread does. The window's thread is the module's own.
 //
 // Each test runs in a fresh current directory whose settings file switches the window on.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "automation_host.h"
 #include "message_pump.h"
+#include "multiplier_window/grid_layout.h"
 #include "multiplier_windows.h"
 #include "operator.h"
 #include "platform/test_work_directory.h"
@@ -37,9 +37,9 @@ struct Rgb {
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "RGB(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
 }
-constexpr Rgb kMultiplierViewColor{255, 250, 198};
-constexpr Rgb kCallViewColor{255, 255, 198};
-constexpr Rgb kCurrentBandColor{198, 255, 255};
+constexpr Rgb kMultiplierViewRgb{255, 250, 198};
+constexpr Rgb kCallViewRgb{255, 255, 198};
+constexpr Rgb kCurrentBandRgb{198, 255, 255};
 
 std::string Caption(HWND window) {
   wchar_t wide[512];
@@ -95,7 +95,7 @@ class ClientPixels {
     for (int y = std::max(top, 0); y < std::min(bottom, Height()); ++y) {
       for (int x = std::max(left, 0); x < std::min(right, Width()); ++x) {
         const Rgb c = At(x, y);
-        if (c != kMultiplierViewColor && c != kCallViewColor && c != kCurrentBandColor) ++ink;
+        if (c != kMultiplierViewRgb && c != kCallViewRgb && c != kCurrentBandRgb) ++ink;
       }
     }
     return ink;
@@ -465,21 +465,34 @@ TEST_F(MultiplierWindowUnderWine, BothViewsPaintTheirColoursWhereTheLayoutPutsTh
   ASSERT_TRUE(WaitForRefresh());
   HWND grid = GetDlgItem(window, kGridId);
 
-  // No call typed, host on 20 m: the multiplier view.
+  // No call typed, host on 20 m: the multiplier view. The grid's size in pixels follows the
+  // dialog font's metrics, which differ from system to system, so the labels are looked for
+  // where the layout puts them in a grid of this size: ink at each of them, none elsewhere.
   RefreshWith(window, "", 14080000.0);
   {
     const ClientPixels pixels(grid);
     const int w = pixels.Width(), h = pixels.Height();
-    // Nine labels to a line: the ninth at x 325 and no tenth before the right edge.
-    ASSERT_GE(w, 365);
-    ASSERT_LT(w, 405);
-    EXPECT_EQ(pixels.At(w - 3, h - 3), kMultiplierViewColor);
-    EXPECT_EQ(pixels.At(w / 2, h - 3), kMultiplierViewColor);
-    EXPECT_GT(pixels.InkIn(325, 0, 360, 14), 0);
-    // The second line, 15 pixels lower, holds four labels from x 5: 165 onwards stays empty.
-    EXPECT_GT(pixels.InkIn(5, 17, 160, 30), 0);
-    EXPECT_EQ(pixels.InkIn(165, 17, w, 30), 0);
-    EXPECT_EQ(pixels.InkIn(0, 35, w, h), 0);
+    EXPECT_EQ(pixels.At(w - 3, h - 3), kMultiplierViewRgb);
+    EXPECT_EQ(pixels.At(w / 2, h - 3), kMultiplierViewRgb);
+    GridSnapshot worked;
+    worked.currentBand = 3;
+    worked.multipliers = {"9A",  "DL",  "F",   "G",   "HA",  "I",  "SP",
+                          "JW5", "LA1", "OH2", "OZ1", "SM5", "TF3"};
+    std::vector<GridRect> labels;
+    for (const GridDrawOp& op : LayoutGrid(worked, GridRect{0, 0, w, h})) {
+      if (op.kind == GridDrawOp::Kind::kText) labels.push_back({op.x, op.y, op.x + 30, op.y + 13});
+    }
+    ASSERT_EQ(labels.size(), 13u);
+    ASSERT_GT(labels.back().top, labels.front().top) << "the thirteen labels wrap in " << w;
+    for (const GridRect& label : labels) {
+      EXPECT_GT(pixels.InkIn(label.left, label.top, label.right, label.bottom), 0)
+          << label.left << "," << label.top;
+    }
+    // Right of the last label on its line (below the reach of the line above), and below that
+    // line, nothing is written.
+    const GridRect& last = labels.back();
+    EXPECT_EQ(pixels.InkIn(last.left + 40, last.top + 2, w, last.bottom), 0);
+    EXPECT_EQ(pixels.InkIn(0, last.bottom + 5, w, h), 0);
   }
   CaptureWindowToBmp(window, (m_directory.Previous() / "multiplier-multipliers.bmp").string());
 
@@ -488,7 +501,7 @@ TEST_F(MultiplierWindowUnderWine, BothViewsPaintTheirColoursWhereTheLayoutPutsTh
   {
     const ClientPixels pixels(grid);
     EXPECT_EQ(pixels.InkIn(0, 0, pixels.Width(), pixels.Height()), 0);
-    EXPECT_EQ(pixels.At(7, 3), kMultiplierViewColor);
+    EXPECT_EQ(pixels.At(7, 3), kMultiplierViewRgb);
   }
 
   // A call typed, host on 40 m: the call view with the 40 m row marked.
@@ -497,11 +510,11 @@ TEST_F(MultiplierWindowUnderWine, BothViewsPaintTheirColoursWhereTheLayoutPutsTh
     const ClientPixels pixels(grid);
     const int w = pixels.Width(), row = pixels.Height() / 7;
     ASSERT_GT(row, 10);
-    EXPECT_EQ(pixels.At(w - 3, 3 * row + row / 2), kCurrentBandColor);
-    EXPECT_EQ(pixels.At(w - 3, 3 * row + 1), kCurrentBandColor);
-    EXPECT_EQ(pixels.At(w - 3, 4 * row + 1), kCallViewColor);
-    EXPECT_EQ(pixels.At(w - 3, row + row / 2), kCallViewColor);
-    EXPECT_EQ(pixels.At(w - 3, 6 * row + row / 2), kCallViewColor);
+    EXPECT_EQ(pixels.At(w - 3, 3 * row + row / 2), kCurrentBandRgb);
+    EXPECT_EQ(pixels.At(w - 3, 3 * row + 1), kCurrentBandRgb);
+    EXPECT_EQ(pixels.At(w - 3, 4 * row + 1), kCallViewRgb);
+    EXPECT_EQ(pixels.At(w - 3, row + row / 2), kCallViewRgb);
+    EXPECT_EQ(pixels.At(w - 3, 6 * row + row / 2), kCallViewRgb);
     // The header and the 20 m and 40 m rows carry text; 160 m has no row.
     EXPECT_GT(pixels.InkIn(20, 18, 60, 18 + row), 0);
     EXPECT_GT(pixels.InkIn(100, 3 * row, 140, 4 * row), 0);
@@ -515,8 +528,8 @@ TEST_F(MultiplierWindowUnderWine, BothViewsPaintTheirColoursWhereTheLayoutPutsTh
   {
     const ClientPixels pixels(grid);
     const int w = pixels.Width(), row = pixels.Height() / 7;
-    EXPECT_EQ(pixels.At(w - 3, row + row / 2), kCurrentBandColor);
-    EXPECT_EQ(pixels.At(w - 3, 3 * row + row / 2), kCallViewColor);
+    EXPECT_EQ(pixels.At(w - 3, row + row / 2), kCurrentBandRgb);
+    EXPECT_EQ(pixels.At(w - 3, 3 * row + row / 2), kCallViewRgb);
   }
 }
 
