@@ -86,11 +86,18 @@ std::span<const FieldId> FieldsOfLength(std::size_t length) {
   }
 }
 
+// `name` is `known` (upper case, of the same length) but for the case of ASCII letters.
+bool IsFieldName(std::string_view known, std::string_view name) {
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    if (UpperAscii(name[i]) != known[i]) return false;
+  }
+  return true;
+}
+
 // The field a name stands for, or kFieldCount for one not read here.
 int FieldIdOf(std::string_view name) {
   for (const FieldId id : FieldsOfLength(name.size())) {
-    const std::string_view known = kFieldNames[id];
-    if (known[0] == UpperAscii(name[0]) && EqualsIgnoringCase(known, name)) return id;
+    if (IsFieldName(kFieldNames[id], name)) return id;
   }
   return kFieldCount;
 }
