@@ -31,7 +31,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsAreaWorkedOnBand(const CInfo& probe, std::string_view band) {
+bool IsAreaWorkedOnBand(const CInfo& probe, const CText& band) {
   for (const CountryGroup group : kAreaCheckedGroups) {
     const int32_t area = probe.m_area[group];
     if (area != CInfo::kAreaNotSet && g_qsoList.HasAreaOnBand(band, group, area)) return true;

@@ -59,20 +59,26 @@ struct Tally {
   std::size_t count = 0;
 };
 
-std::size_t PrefixHash(std::string_view band, std::string_view prefix) {
+// The lookups take their texts as a CText (a record's, compared and hashed a word at a time)
+// or as a view (the host's), whichever the caller has: `Text` is either.
+template <typename Text>
+std::size_t PrefixHash(const Text& band, const Text& prefix) {
   return Mix(TextHash(band), TextHash(prefix));
 }
 
-std::size_t AreaHash(std::string_view band, int group, int32_t area) {
+template <typename Text>
+std::size_t AreaHash(const Text& band, int group, int32_t area) {
   return Mix(Mix(TextHash(band), static_cast<std::size_t>(group)), static_cast<std::size_t>(area));
 }
 
-Tally* FindPrefix(const HashIndex<Tally>& index, std::string_view band, std::string_view prefix) {
+template <typename Text>
+Tally* FindPrefix(const HashIndex<Tally>& index, const Text& band, const Text& prefix) {
   return index.Find(PrefixHash(band, prefix),
                     [&](const Tally& t) { return t.band == band && t.prefix == prefix; });
 }
 
-Tally* FindArea(const HashIndex<Tally>& index, std::string_view band, int group, int32_t area) {
+template <typename Text>
+Tally* FindArea(const HashIndex<Tally>& index, const Text& band, int group, int32_t area) {
   return index.Find(AreaHash(band, group, area), [&](const Tally& t) {
     return t.band == band && t.group == group && t.area == area;
   });
@@ -241,11 +247,12 @@ struct CQsoList::Indexes {
     bandAreas.ForEach([](Tally* tally) { delete tally; });
   }
 
-  CallGroup* FindCall(std::size_t hash, std::string_view call) const {
+  template <typename Text>
+  CallGroup* FindCall(std::size_t hash, const Text& call) const {
     return calls.Find(hash, [&](const CallGroup& g) { return g.call == call; });
   }
-  CallBandGroup* FindCallBand(std::size_t hash, std::string_view call,
-                              std::string_view band) const {
+  template <typename Text>
+  CallBandGroup* FindCallBand(std::size_t hash, const Text& call, const Text& band) const {
     return callBands.Find(hash,
                           [&](const CallBandGroup& g) { return g.call == call && g.band == band; });
   }
@@ -405,23 +412,52 @@ void CQsoList::RemoveAll() {
   Swap(empty);
 }
 
-bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const {
+template <typename Text>
+bool CQsoList::HasCallOnBandOf(const Text& call, const Text& band) const {
   if (!m_indexes) return false;
   return m_indexes->FindCallBand(Mix(TextHash(call), TextHash(band)), call, band) != nullptr;
 }
 
-const CText* CQsoList::LastExchangeOfCall(std::string_view call) const {
+template <typename Text>
+const CText* CQsoList::LastExchangeOfCallOf(const Text& call) const {
   if (!m_indexes) return nullptr;
   const CallGroup* group = m_indexes->FindCall(TextHash(call), call);
   return group == nullptr ? nullptr : &group->lastExchange;
 }
 
-bool CQsoList::HasPrefixOnBand(std::string_view band, std::string_view prefix) const {
+template <typename Text>
+bool CQsoList::HasPrefixOnBandOf(const Text& band, const Text& prefix) const {
   return m_indexes && FindPrefix(m_indexes->bandPrefixes, band, prefix) != nullptr;
 }
 
-bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) const {
+template <typename Text>
+bool CQsoList::HasAreaOnBandOf(const Text& band, int group, int32_t area) const {
   return m_indexes && FindArea(m_indexes->bandAreas, band, group, area) != nullptr;
+}
+
+bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const {
+  return HasCallOnBandOf(call, band);
+}
+bool CQsoList::HasCallOnBand(const CText& call, const CText& band) const {
+  return HasCallOnBandOf(call, band);
+}
+const CText* CQsoList::LastExchangeOfCall(std::string_view call) const {
+  return LastExchangeOfCallOf(call);
+}
+const CText* CQsoList::LastExchangeOfCall(const CText& call) const {
+  return LastExchangeOfCallOf(call);
+}
+bool CQsoList::HasPrefixOnBand(std::string_view band, std::string_view prefix) const {
+  return HasPrefixOnBandOf(band, prefix);
+}
+bool CQsoList::HasPrefixOnBand(const CText& band, const CText& prefix) const {
+  return HasPrefixOnBandOf(band, prefix);
+}
+bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) const {
+  return HasAreaOnBandOf(band, group, area);
+}
+bool CQsoList::HasAreaOnBand(const CText& band, int group, int32_t area) const {
+  return HasAreaOnBandOf(band, group, area);
 }
 
 CQsoList::Place CQsoList::FindPlace(const CInfo& r) const {

@@ -76,16 +76,22 @@ class CQsoList {
   // Count 0, storage released.
   void RemoveAll();
 
+  // The queries take the texts as views, or as the texts of a record (which compare and hash a
+  // word at a time); the answers are the same.
   // True when a record has this call and this band.
   bool HasCallOnBand(std::string_view call, std::string_view band) const;
+  bool HasCallOnBand(const CText& call, const CText& band) const;
   // The received exchange of the last record with this call, or null when no record has it.
   // Valid until the list next changes.
   const CText* LastExchangeOfCall(std::string_view call) const;
+  const CText* LastExchangeOfCall(const CText& call) const;
   // True when a record on this band has this prefix.
   bool HasPrefixOnBand(std::string_view band, std::string_view prefix) const;
+  bool HasPrefixOnBand(const CText& band, const CText& prefix) const;
   // True when a record on this band has `area` in the entry of `group`. `area` must not be
   // CInfo::kAreaNotSet.
   bool HasAreaOnBand(std::string_view band, int group, int32_t area) const;
+  bool HasAreaOnBand(const CText& band, int group, int32_t area) const;
 
  private:
   struct CallGroup;
@@ -124,6 +130,14 @@ class CQsoList {
   };
 
   void Swap(CQsoList& other) noexcept;
+  template <typename Text>
+  bool HasCallOnBandOf(const Text& call, const Text& band) const;
+  template <typename Text>
+  const CText* LastExchangeOfCallOf(const Text& call) const;
+  template <typename Text>
+  bool HasPrefixOnBandOf(const Text& band, const Text& prefix) const;
+  template <typename Text>
+  bool HasAreaOnBandOf(const Text& band, int group, int32_t area) const;
   // Where a record goes in the indexes: its groups, null where it makes a new one.
   struct Place {
     std::size_t callHash = 0;
