@@ -22,8 +22,8 @@ const char* SKOLP_CDECL GetSetName(int set);
 int SKOLP_CDECL StatsGetExchgCount0(const char*, const char*, const char*);
 
 // Export IsValidExchg0: 1 when `exchange` is valid for field `field` (0 number, 1 name).
-int SKOLP_CDECL StatsIsValidExchg0(const char* exchange, const char*, const char*, const char*,
-                                   int, int, int field);
+int SKOLP_CDECL StatsIsValidExchg0(const char* exchange, const char*, const char*, const char*, int,
+                                   int, int field);
 
 // Export ResetStats0: starts a contest run. Always 1.
 int SKOLP_CDECL ResetStats0(const char*, int exportFlag, const char* ownCall,
@@ -34,14 +34,14 @@ int SKOLP_CDECL ResetStats0(const char*, int exportFlag, const char* ownCall,
                             const char*);
 
 // Export AddData0: adds one logged QSO. 1 accepted, 0 refused (listed in "err.txt").
-int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* time,
-                         COleDateTime*, COleDateTime*, COleDateTime*, unsigned int,
-                         unsigned int freqHz, const char* mode, const char* rstSent,
-                         const char* rstRcvd, const char* numberSent, const char* exchRcvd,
+int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* time, COleDateTime*,
+                         COleDateTime*, COleDateTime*, unsigned int, unsigned int freqHz,
+                         const char* mode, const char* rstSent, const char* rstRcvd,
+                         const char* numberSent, const char* exchRcvd, const char*, const char*,
                          const char*, const char*, const char*, const char*, const char*,
-                         const char*, const char*, const char*, const char* areaSource,
-                         const char* prefix, int, int, int, double, double, const char*,
-                         const char* continent, const char*, const char* band, const char*);
+                         const char*, const char* areaSource, const char* prefix, int, int, int,
+                         double, double, const char*, const char* continent, const char*,
+                         const char* band, const char*);
 
 // Export RemoveData0: removes the first matching QSO. 0 when the arguments cannot describe a
 // stored QSO, else 1.
@@ -60,9 +60,8 @@ int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsigned int, con
                                const char*, const char*, const char*, const char*, const char*,
                                const char*, const char*, const char*, const char* areaSource,
                                const char* prefix, int, int, int, double, double, const char*,
-                               const char*, const char*, const char*, const char*,
-                               const char* band, const char* otherBand, char* previousExchange,
-                               char*);
+                               const char*, const char*, const char*, const char*, const char* band,
+                               const char* otherBand, char* previousExchange, char*);
 
 // Export GetResult0: the result text, valid until the next call. In an export run it also
 // writes the Cabrillo log and then -1 into *exported (when not null).
@@ -72,3 +71,19 @@ const char* SKOLP_CDECL GetResult0(int* exported);
 void SKOLP_CDECL SetupSet0();
 
 }  // extern "C"
+
+// The ten entry points as function pointers typed by the declarations above: how a host that
+// loads the module holds them (and the tests that play the host, in process or through the
+// DLL's exports).
+struct ModuleEntryPoints {
+  decltype(&::GetNumberOfSets) GetNumberOfSets = nullptr;
+  decltype(&::GetSetName) GetSetName = nullptr;
+  decltype(&::StatsGetExchgCount0) GetExchgCount0 = nullptr;
+  decltype(&::StatsIsValidExchg0) IsValidExchg0 = nullptr;
+  decltype(&::ResetStats0) ResetStats0 = nullptr;
+  decltype(&::AddData0) AddData0 = nullptr;
+  decltype(&::RemoveData0) RemoveData0 = nullptr;
+  decltype(&::CheckCallFunc0) CheckCall0 = nullptr;
+  decltype(&::GetResult0) GetResult0 = nullptr;
+  decltype(&::SetupSet0) SetupSet0 = nullptr;
+};

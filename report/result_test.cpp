@@ -461,8 +461,9 @@ TEST_F(Result, ScoreBeyondInt32Wraps) {
     const ModuleLockGuard lock(g_moduleLock);
     for (int i = 0; i < 50000; ++i) {
       CInfo r;
-      r.m_call = "C" + std::to_string(i);
-      r.m_prefix = "P" + std::to_string(i);
+      const std::string number = std::to_string(i);
+      r.m_call = std::string("C").append(number);
+      r.m_prefix = std::string("P").append(number);
       r.m_band = "20m";
       r.m_mode = "RTTY";
       g_qsoList.Add(r);

@@ -17,18 +17,7 @@ namespace boundary {
 using Texts = std::vector<std::string>;
 
 // The ten entry points, typed by the module's own declarations.
-struct EntryPoints {
-  decltype(&::GetNumberOfSets) GetNumberOfSets = nullptr;
-  decltype(&::GetSetName) GetSetName = nullptr;
-  decltype(&::StatsGetExchgCount0) GetExchgCount0 = nullptr;
-  decltype(&::StatsIsValidExchg0) IsValidExchg0 = nullptr;
-  decltype(&::ResetStats0) ResetStats0 = nullptr;
-  decltype(&::AddData0) AddData0 = nullptr;
-  decltype(&::RemoveData0) RemoveData0 = nullptr;
-  decltype(&::CheckCallFunc0) CheckCall0 = nullptr;
-  decltype(&::GetResult0) GetResult0 = nullptr;
-  decltype(&::SetupSet0) SetupSet0 = nullptr;
-};
+using EntryPoints = ModuleEntryPoints;
 
 // What the module put in front of the operator during one call.
 struct Shown {

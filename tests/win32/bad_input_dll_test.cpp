@@ -68,9 +68,7 @@ class DllTarget final : public BoundaryTarget {
     ASSERT_TRUE(m_running->IsRunning());
     m_module = std::make_unique<StatsModule>(ProgramDirectory() + "Stats.dll");
     ASSERT_TRUE(m_module->IsLoaded()) << m_module->Error();
-    const StatsModule& m = *m_module;
-    m_entry = {m.GetNumberOfSets, m.GetSetName,  m.GetExchgCount0, m.IsValidExchg0, m.ResetStats0,
-               m.AddData0,        m.RemoveData0, m.CheckCall0,     m.GetResult0,    m.SetupSet0};
+    m_entry = *m_module;
   }
 
   void TearDown() override {

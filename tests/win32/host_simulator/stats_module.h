@@ -8,7 +8,9 @@
 
 #include "frame/entry_points.h"
 
-class StatsModule {
+// The entry points (ModuleEntryPoints) are looked up by their plain export names; null when the
+// module is not loaded.
+class StatsModule : public ModuleEntryPoints {
  public:
   // Loads the module at `path`; see IsLoaded and Error.
   explicit StatsModule(const std::string& path);
@@ -22,19 +24,6 @@ class StatsModule {
   // Why it is not loaded.
   const std::string& Error() const { return m_error; }
   HMODULE Handle() const { return m_module; }
-
-  // The entry points, named by their plain export names, typed by the module's own
-  // declarations. Null when the module is not loaded.
-  decltype(&::GetNumberOfSets) GetNumberOfSets = nullptr;
-  decltype(&::GetSetName) GetSetName = nullptr;
-  decltype(&::StatsGetExchgCount0) GetExchgCount0 = nullptr;
-  decltype(&::StatsIsValidExchg0) IsValidExchg0 = nullptr;
-  decltype(&::ResetStats0) ResetStats0 = nullptr;
-  decltype(&::AddData0) AddData0 = nullptr;
-  decltype(&::RemoveData0) RemoveData0 = nullptr;
-  decltype(&::CheckCallFunc0) CheckCall0 = nullptr;
-  decltype(&::GetResult0) GetResult0 = nullptr;
-  decltype(&::SetupSet0) SetupSet0 = nullptr;
 
  private:
   template <typename Function>
