@@ -165,8 +165,9 @@ class CQsoList {
   std::size_t m_live = 0;
   // Made with the first record; null while the list has never held one.
   std::unique_ptr<Indexes> m_indexes;
-  // The storage of the nodes, in blocks: appending a record costs no allocation of its own,
-  // and a pass over the list walks memory in order. The storage of removed records is reused
-  // by later ones and returned only with the list (RemoveAll, destruction).
+  // The storage of the nodes, in blocks, and their Links, in one array: appending a record
+  // costs no allocation of its own, and a pass over the list walks memory in order. The
+  // storage of removed records is reused by later ones and returned only with the list
+  // (RemoveAll, destruction).
   std::unique_ptr<NodePool> m_pool;
 };
