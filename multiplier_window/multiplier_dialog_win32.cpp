@@ -104,6 +104,7 @@ INT_PTR Multiplier::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL Multiplier::OnInitDialog() {
+  RearmMessageTaken();  // a message left for an earlier window is gone with it
   if (IsStopRequested()) {
     EndDialog(m_hWnd, IDCANCEL);
     return TRUE;
@@ -135,6 +136,8 @@ void Multiplier::OnTimer(UINT_PTR id) {
 }
 
 void Multiplier::OnRearmTimer() {
+  // Taken before the timer is set: a call check from now on needs a message of its own.
+  RearmMessageTaken();
   if (IsStopRequested()) return;
   SetTimer(m_hWnd, kRefreshTimerId, kRefreshPeriodMs, nullptr);
 }

@@ -22,6 +22,9 @@ inline constexpr UINT kRefreshPeriodMs = 300;
 // Posted by the host's thread to have the window set its refresh timer again: a timer belongs
 // to the thread of its window and is set there.
 inline constexpr UINT kRearmTimerMessage = WM_APP + 0x1442;
+// The host's thread posts kRearmTimerMessage only while none waits in the window's queue
+// (window_control_win32.cpp); the window calls this as it takes one, and as it starts.
+void RearmMessageTaken();
 
 class Multiplier {
  public:

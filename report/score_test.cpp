@@ -311,10 +311,10 @@ TEST(TallyScore, AgreesWithThePartsPerBandScans) {
       const std::string prefix = kPrefixes[random() % std::size(kPrefixes)];
       const int group = CountryGroupOf(prefix);
       const bool hasArea = group != -1 && random() % 4 != 0;
-      CInfo r = Record(random() % 10 == 0 ? "" : "C" + std::to_string(random() % 30),
-                       kBandNames[random() % std::size(kBandNames)], prefix, hasArea ? group : -1,
-                       static_cast<int32_t>(random() % 10),
-                       base - static_cast<double>(random() % 90) / 1440.0);
+      CInfo r = Record(
+          random() % 10 == 0 ? "" : std::string("C").append(std::to_string(random() % 30)),
+          kBandNames[random() % std::size(kBandNames)], prefix, hasArea ? group : -1,
+          static_cast<int32_t>(random() % 10), base - static_cast<double>(random() % 90) / 1440.0);
       qsos.Add(r);
     }
     Texts bands;
