@@ -48,3 +48,13 @@ function(skolp_add_wine_test name)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
 endfunction()
+
+# A target `name` that keeps a copy of Stats.dll in `dir`, so that the test programs put there
+# load the module from beside themselves, as the host loads it from its plug-in folder.
+function(skolp_module_copy name dir)
+  add_custom_command(OUTPUT ${dir}/Stats.dll
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Stats> ${dir}
+    DEPENDS Stats
+    COMMENT "Copying Stats.dll into ${dir}")
+  add_custom_target(${name} ${ARGN} DEPENDS ${dir}/Stats.dll)
+endfunction()
