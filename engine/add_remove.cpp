@@ -52,6 +52,10 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
                          double, double, const char*, const char* continent, const char*,
                          const char* band, const char*) {
   AddToBandList(HostText(band));
+  // Only this thread changes the list, so it may read it without the lock. In a large log the
+  // memory that adding reads arrives in steps while the record is built and the file is
+  // looked at.
+  g_qsoList.PrefetchSlotsFor(HostText(call), HostText(band));
 
   CInfo record;
   record.m_call = HostText(call);
@@ -89,8 +93,6 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
   }
 
   Classify(record, record.m_prefix, HostText(areaSource));
-  // Only this thread changes the list, so it may read it without the lock; in a large log the
-  // memory the adding reads arrives while the file is looked at.
   g_qsoList.PrefetchFor(record);
   EnsureUbnFile();
   const ModuleLockGuard lock(g_moduleLock);

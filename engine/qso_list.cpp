@@ -48,6 +48,9 @@ std::size_t IdentityHash(const CInfo& r) {
 // record equals no record at all, so it needs no place in the identity index.
 bool CanEqualAnything(const CInfo& record) { return record.m_time == record.m_time; }
 
+// A chain of one call, band and mode longer than this is indexed (see ModeChain).
+constexpr std::size_t kScannedChainLength = 4;
+
 std::size_t LowestBit(std::size_t i) { return i & (0 - i); }
 
 // How many records of a band have one prefix, or one area in one group.
@@ -162,7 +165,7 @@ class ObjectPool {
       return storage;
     }
     if (m_used == kBlockObjects) {
-      m_blocks.reserve(m_blocks.size() + 1);
+      if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(m_blocks.size() * 2 + 1);
       m_blocks.push_back(::operator new(kBlockObjects * sizeof(T), std::align_val_t(alignof(T))));
       m_used = 0;
     }
@@ -187,6 +190,11 @@ struct alignas(64) CQsoList::CallGroup {
 };
 
 // The records of one call, band and mode.
+// The records of one call, band and mode: the only records one of them can be equal to. A
+// short chain is scanned for an equal record; once a chain has grown longer than
+// kScannedChainLength, its records go into the identity index as well, until it is empty again.
+// Most records start a chain or join a short one, so most adds cost no hashing of the whole
+// record and no lookup in a large index.
 struct CQsoList::ModeChain {
   CText mode;
   Chain matches;
@@ -272,8 +280,11 @@ struct CQsoList::Indexes {
 // storage of a destroyed node goes on a free list and is handed out again first, with its id.
 struct CQsoList::NodePool {
   static constexpr std::size_t kBlockNodes = 512;
-  // new std::byte[] aligns a block for any fundamental type, and so every node in it.
-  static_assert(alignof(Node) <= alignof(std::max_align_t));
+  struct FreeBlock {
+    void operator()(std::byte* block) const {
+      ::operator delete(block, std::align_val_t(alignof(Node)));
+    }
+  };
 
   NodeId Allocate() {
     if (free != kNoNode) {
@@ -283,8 +294,10 @@ struct CQsoList::NodePool {
     }
     if (links.size() >= kNoNode) throw std::length_error("QSO list: too many records");
     if (used == kBlockNodes) {
-      // Not value-initialised: the pages are touched only as nodes are made in them.
-      blocks.emplace_back(new std::byte[kBlockNodes * sizeof(Node)]);
+      // Not initialised: the pages are touched only as nodes are made in them.
+      if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.size() * 2 + 1);
+      blocks.emplace_back(static_cast<std::byte*>(
+          ::operator new(kBlockNodes * sizeof(Node), std::align_val_t(alignof(Node)))));
       used = 0;
     }
     links.emplace_back();
@@ -301,7 +314,7 @@ struct CQsoList::NodePool {
   }
   Node* At(NodeId id) const { return std::launder(static_cast<Node*>(Storage(id))); }
 
-  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  std::vector<std::unique_ptr<std::byte, FreeBlock>> blocks;
   std::size_t used = kBlockNodes;  // nodes handed out of the last block
   NodeId free = kNoNode;
   std::vector<Links> links;
@@ -362,35 +375,37 @@ const CInfo& CQsoList::GetAt(std::size_t index) const {
 
 void CQsoList::Add(const CInfo& record) {
   CInfo copy(record);
-  const std::size_t identity = IdentityHash(copy);
   const Place place = FindPlace(copy);
-  Append(std::move(copy), identity, place);
+  const ChainScan scan = ScanChain(copy, place.chain, false);
+  Append(std::move(copy), place, scan);
+}
+
+void CQsoList::PrefetchSlotsFor(std::string_view call, std::string_view band) const {
+  if (!m_indexes) return;
+  const std::size_t callHash = TextHash(call);
+  m_indexes->calls.Prefetch(callHash);
+  m_indexes->callBands.Prefetch(Mix(callHash, TextHash(band)));
 }
 
 void CQsoList::PrefetchFor(const CInfo& record) const {
   if (!m_indexes) return;
-  // In a large log each of these lookups misses the caches; asked for together, they wait
-  // for memory once. The groups themselves are asked for as soon as the slots are there.
+  // The slots have had time to arrive since PrefetchSlotsFor; the groups they point at are
+  // asked for now.
   const std::size_t callHash = TextHash(record.m_call);
-  const std::size_t callBandHash = Mix(callHash, TextHash(record.m_band));
-  m_indexes->calls.Prefetch(callHash);
-  m_indexes->callBands.Prefetch(callBandHash);
   m_indexes->calls.PrefetchValues(callHash);
-  m_indexes->callBands.PrefetchValues(callBandHash);
+  m_indexes->callBands.PrefetchValues(Mix(callHash, TextHash(record.m_band)));
 }
 
 bool CQsoList::AddIfAbsent(CInfo&& record) {
-  const std::size_t identity = IdentityHash(record);
-  if (m_indexes) m_indexes->identity.Prefetch(identity);
-  // The groups are looked up while the identity index's memory arrives.
   const Place place = FindPlace(record);
-  if (FindEqual(record, identity) != nullptr) return false;
-  Append(std::move(record), identity, place);
+  const ChainScan scan = ScanChain(record, place.chain, true);
+  if (scan.equal != nullptr) return false;
+  Append(std::move(record), place, scan);
   return true;
 }
 
 bool CQsoList::Contains(const CInfo& record) const {
-  return FindEqual(record, IdentityHash(record)) != nullptr;
+  return ScanChain(record, FindPlace(record).chain, true).equal != nullptr;
 }
 
 void CQsoList::RemoveAt(std::size_t index) { Remove(m_slots[SlotOfIndex(index)]); }
@@ -476,10 +491,11 @@ CQsoList::Place CQsoList::FindPlace(const CInfo& r) const {
   return place;
 }
 
-void CQsoList::Append(CInfo&& record, std::size_t identity, const Place& place) {
+void CQsoList::Append(CInfo&& record, const Place& place, const ChainScan& scan) {
   Indexes& indexes = GetIndexes();
   if (!m_pool) m_pool = std::make_unique<NodePool>();
   // Storage and slot first: once the node is made, nothing holds it that could fail.
+  if (m_slots.size() >= kMaxSlots) throw std::length_error("QSO list: too many records");
   const NodeId id = m_pool->Allocate();
   try {
     m_slots.push_back(nullptr);
@@ -487,18 +503,11 @@ void CQsoList::Append(CInfo&& record, std::size_t identity, const Place& place) 
     m_pool->Release(id);
     throw;
   }
-  Node* node = ::new (m_pool->Storage(id)) Node(std::move(record), id);
+  Node* node = ::new (m_pool->Storage(id)) Node(std::move(record), m_slots.size() - 1, id);
   const CInfo& r = node->record;
-  node->slot = m_slots.size() - 1;
-  node->identity = identity;
   m_slots.back() = node;
   PushLiveSlot();
   ++m_live;
-
-  if (CanEqualAnything(r)) {
-    indexes.identity.Insert(identity, node);
-    node->inIdentity = true;
-  }
 
   CallGroup* call = place.call;
   if (call == nullptr) {
@@ -516,9 +525,13 @@ void CQsoList::Append(CInfo&& record, std::size_t identity, const Place& place) 
 
   LinkAtEnd(call->records, id, m_pool->links, &Links::callPrev, &Links::callNext, kNoNode);
   call->lastExchange = r.m_exchRcvd;
-  node->call = call;
   LinkAtEnd(chain->matches, id, m_pool->links, &Links::matchPrev, &Links::matchNext, kNoNode);
-  node->callBand = callBand;
+  if (scan.indexed) {
+    node->chainIndexed = 1;
+    if (CanEqualAnything(r)) indexes.identity.Insert(IdentityHash(r), node);
+  } else if (scan.length + 1 > kScannedChainLength) {
+    IndexChain(*chain);
+  }
 
   Tally* prefix = FindPrefix(indexes.bandPrefixes, r.m_band, r.m_prefix);
   if (prefix == nullptr) {
@@ -541,24 +554,26 @@ void CQsoList::Append(CInfo&& record, std::size_t identity, const Place& place) 
 void CQsoList::Remove(Node* node) {
   Indexes& indexes = *m_indexes;
   const CInfo& r = node->record;
-  if (node->inIdentity) indexes.identity.Erase(node->identity, node);
+  if (node->chainIndexed && CanEqualAnything(r)) indexes.identity.Erase(IdentityHash(r), node);
 
   std::vector<Links>& links = m_pool->links;
-  CallGroup* call = node->call;
+  const std::size_t callHash = TextHash(r.m_call);
+  CallGroup* call = indexes.FindCall(callHash, r.m_call);
   Unlink(call->records, node->id, links, &Links::callPrev, &Links::callNext, kNoNode);
   if (call->records.head == kNoNode) {
-    indexes.calls.Erase(TextHash(call->call), call);
+    indexes.calls.Erase(callHash, call);
     indexes.callGroups.Destroy(call);
   } else if (links[node->id].callNext == kNoNode) {
     call->lastExchange = m_pool->At(call->records.tail)->record.m_exchRcvd;
   }
 
-  CallBandGroup* callBand = node->callBand;
+  const std::size_t callBandHash = Mix(callHash, TextHash(r.m_band));
+  CallBandGroup* callBand = indexes.FindCallBand(callBandHash, r.m_call, r.m_band);
   CallBandGroup::ModeChain* chain = callBand->FindMode(r.m_mode);
   Unlink(chain->matches, node->id, links, &Links::matchPrev, &Links::matchNext, kNoNode);
   if (chain->matches.head == kNoNode) callBand->DropMode(chain);
   if (callBand->IsEmpty()) {
-    indexes.callBands.Erase(Mix(TextHash(callBand->call), TextHash(callBand->band)), callBand);
+    indexes.callBands.Erase(callBandHash, callBand);
     indexes.callBandGroups.Destroy(callBand);
   }
 
@@ -573,10 +588,36 @@ void CQsoList::Remove(Node* node) {
   ClearSlot(node->slot);
 }
 
-const CQsoList::Node* CQsoList::FindEqual(const CInfo& record, std::size_t identity) const {
-  if (!m_indexes || !CanEqualAnything(record)) return nullptr;
-  return m_indexes->identity.Find(identity,
-                                  [&](const Node& node) { return node.record == record; });
+CQsoList::ChainScan CQsoList::ScanChain(const CInfo& record, const ModeChain* chain,
+                                        bool findEqual) const {
+  ChainScan scan;
+  if (chain == nullptr) return scan;
+  const bool canEqual = findEqual && CanEqualAnything(record);
+  if (m_pool->At(chain->matches.head)->chainIndexed) {
+    scan.indexed = true;
+    if (canEqual) {
+      scan.equal = m_indexes->identity.Find(
+          IdentityHash(record), [&](const Node& node) { return node.record == record; });
+    }
+    return scan;
+  }
+  for (NodeId id = chain->matches.head; id != kNoNode; id = m_pool->links[id].matchNext) {
+    ++scan.length;
+    if (canEqual && scan.equal == nullptr && m_pool->At(id)->record == record) {
+      scan.equal = m_pool->At(id);
+    }
+  }
+  return scan;
+}
+
+void CQsoList::IndexChain(const ModeChain& chain) {
+  for (NodeId id = chain.matches.head; id != kNoNode; id = m_pool->links[id].matchNext) {
+    Node* node = m_pool->At(id);
+    node->chainIndexed = 1;
+    if (CanEqualAnything(node->record)) {
+      m_indexes->identity.Insert(IdentityHash(node->record), node);
+    }
+  }
 }
 
 // m_tree is 1-based: m_tree[i] holds the number of records in the slots (i - LowestBit(i), i],
@@ -629,7 +670,7 @@ void CQsoList::Compact() {
   std::size_t kept = 0;
   for (Node* node : m_slots) {
     if (node == nullptr) continue;
-    node->slot = kept;
+    node->slot = static_cast<std::uint32_t>(kept);
     m_slots[kept++] = node;
   }
   m_slots.resize(kept);

@@ -62,9 +62,16 @@ class CQsoList {
   // Appends `record` unless a record equal to it is in the list; true when it appended. Takes
   // the texts of `record` only when it appends.
   bool AddIfAbsent(CInfo&& record);
-  // Asks for the memory that adding `record` will read, without waiting for it: a caller
-  // with other work to do before AddIfAbsent (a system call, say) lets it arrive meanwhile.
-  // Reads the indexes, so it needs what a reader needs: nobody changing the list meanwhile.
+
+  // Adding in steps, for a caller with other work to do meanwhile (building the record, a
+  // system call). In a large log each lookup of an add waits for memory; each step asks for
+  // the memory the next one reads, without waiting for it:
+  //   PrefetchSlotsFor(call, band)  as soon as the call and band are known;
+  //   PrefetchFor(record)           once the record is complete, later;
+  //   AddIfAbsent(std::move(record))  later still.
+  // The steps read the indexes, so they need what a reader needs: nobody changing the list
+  // meanwhile. Skipping them changes no answer.
+  void PrefetchSlotsFor(std::string_view call, std::string_view band) const;
   void PrefetchFor(const CInfo& record) const;
   // True when a record equal to `record` is in the list.
   bool Contains(const CInfo& record) const;
@@ -117,17 +124,19 @@ class CQsoList {
     NodeId matchPrev = kNoNode;
     NodeId matchNext = kNoNode;
   };
-  // One record and what the indexes need of it.
-  struct Node {
-    Node(CInfo&& source, NodeId ownId) : record(std::move(source)), id(ownId) {}
+  // One record and where it is. Four cache lines: what the indexes know of it (its hashes, its
+  // groups) they find again from the record when it is removed, which is rare.
+  struct alignas(64) Node {
+    Node(CInfo&& source, std::size_t ownSlot, NodeId ownId)
+        : record(std::move(source)), slot(static_cast<std::uint32_t>(ownSlot)), id(ownId) {}
     CInfo record;
-    std::size_t slot = 0;               // its place in m_slots
-    std::size_t identity = 0;           // hash of everything the identity test compares
-    CallGroup* call = nullptr;          // the records with its call
-    CallBandGroup* callBand = nullptr;  // the records with its call and band
+    std::uint32_t slot : 31;  // its place in m_slots
+    // Whether the records of its call, band and mode are in the identity index (see
+    // ModeChain); the same for all of them.
+    std::uint32_t chainIndexed : 1 = 0;
     NodeId id;
-    bool inIdentity = false;  // false for a record that can equal no record
   };
+  static constexpr std::size_t kMaxSlots = std::size_t{1} << 31;
 
   void Swap(CQsoList& other) noexcept;
   template <typename Text>
@@ -147,10 +156,18 @@ class CQsoList {
     ModeChain* chain = nullptr;
   };
   Place FindPlace(const CInfo& record) const;
+  // What the chain of a record's call, band and mode tells: an equal record in it (when asked
+  // for), and whether it is indexed or else how long it is.
+  struct ChainScan {
+    const Node* equal = nullptr;
+    bool indexed = false;
+    std::size_t length = 0;
+  };
+  ChainScan ScanChain(const CInfo& record, const ModeChain* chain, bool findEqual) const;
   Indexes& GetIndexes();
-  void Append(CInfo&& record, std::size_t identity, const Place& place);
+  void Append(CInfo&& record, const Place& place, const ChainScan& scan);
+  void IndexChain(const ModeChain& chain);
   void Remove(Node* node);
-  const Node* FindEqual(const CInfo& record, std::size_t identity) const;
   std::size_t SlotOfIndex(std::size_t index) const;
   void PushLiveSlot();
   void ClearSlot(std::size_t slot);

@@ -169,16 +169,49 @@ TEST(QsoList, IdentityFollowsTheRecordsTimes) {
        COleDateTime(3.0, COleDateTime::invalid), false},
       {"NaN", COleDateTime(kNaN), COleDateTime(kNaN), false},
   };
-  for (const Case& c : kCases) {
-    CQsoList list;
-    CInfo stored = Qso("A");
-    stored.m_time = c.stored;
-    CInfo probe = Qso("A");
-    probe.m_time = c.probe;
-    list.Add(stored);
-    EXPECT_EQ(list.Contains(probe), c.found) << c.what;
-    EXPECT_EQ(list.AddIfAbsent(CInfo(probe)), !c.found) << c.what;
+  // Alone, and behind enough records of its call, band and mode that the list looks them up
+  // in its identity index rather than one by one.
+  for (const int before : {0, 9}) {
+    for (const Case& c : kCases) {
+      CQsoList list;
+      for (int i = 0; i < before; ++i) {
+        CInfo other = Qso("A");
+        other.m_time = COleDateTime(40000.0 + i);
+        list.Add(other);
+      }
+      CInfo stored = Qso("A");
+      stored.m_time = c.stored;
+      CInfo probe = Qso("A");
+      probe.m_time = c.probe;
+      list.Add(stored);
+      EXPECT_EQ(list.Contains(probe), c.found) << c.what << ", after " << before;
+      EXPECT_EQ(list.AddIfAbsent(CInfo(probe)), !c.found) << c.what << ", after " << before;
+    }
   }
+}
+
+TEST(QsoList, ManyRecordsOfOneCallBandAndModeStayFindable) {
+  auto at = [](int minute) {
+    CInfo r = Qso("A");
+    r.m_time = COleDateTime(41275.0 + minute / 1440.0);
+    return r;
+  };
+  CQsoList list;
+  for (int m = 0; m < 12; ++m) EXPECT_TRUE(list.AddIfAbsent(at(m))) << m;
+  for (int m = 0; m < 12; ++m) EXPECT_FALSE(list.AddIfAbsent(at(m))) << m;
+  // Down to a short chain again, from the front, then the rest come back.
+  for (int m = 0; m < 10; ++m) EXPECT_TRUE(list.RemoveFirstMatch("A", "RTTY", "20m"));
+  for (int m = 0; m < 12; ++m) EXPECT_EQ(list.Contains(at(m)), m >= 10) << m;
+  for (int m = 0; m < 12; ++m) EXPECT_EQ(list.AddIfAbsent(at(m)), m < 10) << m;
+  EXPECT_EQ(list.GetCount(), 12u);
+  // Records that equal nothing are all kept, also in an indexed chain.
+  CInfo invalid = Qso("A");
+  invalid.m_time = COleDateTime(1.0, COleDateTime::invalid);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(list.AddIfAbsent(CInfo(invalid)));
+  EXPECT_EQ(list.GetCount(), 15u);
+  while (list.GetCount() > 0) list.RemoveAt(list.GetCount() / 2);
+  EXPECT_FALSE(list.HasCallOnBand("A", "20m"));
+  EXPECT_TRUE(list.AddIfAbsent(at(0)));
 }
 
 TEST(QsoList, IdenticalRecordsAddedPlainlyAreKeptApart) {
