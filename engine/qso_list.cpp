@@ -376,8 +376,8 @@ const CInfo& CQsoList::GetAt(std::size_t index) const {
 void CQsoList::Add(const CInfo& record) {
   CInfo copy(record);
   const Place place = FindPlace(copy);
-  const ChainScan scan = ScanChain(copy, place.chain, false);
-  Append(std::move(copy), place, scan);
+  Node* node = MakeNode(std::move(copy));
+  LinkNode(node, place, ScanChain(node->record, place.chain, false));
 }
 
 void CQsoList::PrefetchSlotsFor(std::string_view call, std::string_view band) const {
@@ -398,9 +398,14 @@ void CQsoList::PrefetchFor(const CInfo& record) const {
 
 bool CQsoList::AddIfAbsent(CInfo&& record) {
   const Place place = FindPlace(record);
-  const ChainScan scan = ScanChain(record, place.chain, true);
-  if (scan.equal != nullptr) return false;
-  Append(std::move(record), place, scan);
+  // The records of the chain, which FindPlace has asked for, arrive while the node is made.
+  Node* node = MakeNode(std::move(record));
+  const ChainScan scan = ScanChain(node->record, place.chain, true);
+  if (scan.equal != nullptr) {
+    UnmakeLastNode(node);
+    return false;
+  }
+  LinkNode(node, place, scan);
   return true;
 }
 
@@ -487,12 +492,16 @@ CQsoList::Place CQsoList::FindPlace(const CInfo& r) const {
   // log each may be a wait for memory, and two at once cost about one.
   const std::vector<Links>& links = m_pool->links;
   if (place.call != nullptr) Prefetch(&links[place.call->records.tail]);
-  if (place.chain != nullptr) Prefetch(&links[place.chain->matches.tail]);
+  if (place.chain != nullptr) {
+    Prefetch(&links[place.chain->matches.tail]);
+    // The first record of the chain, which the new one is compared with.
+    const auto* head = static_cast<const std::byte*>(m_pool->Storage(place.chain->matches.head));
+    for (std::size_t line = 0; line < sizeof(Node); line += 64) Prefetch(head + line);
+  }
   return place;
 }
 
-void CQsoList::Append(CInfo&& record, const Place& place, const ChainScan& scan) {
-  Indexes& indexes = GetIndexes();
+CQsoList::Node* CQsoList::MakeNode(CInfo&& record) {
   if (!m_pool) m_pool = std::make_unique<NodePool>();
   // Storage and slot first: once the node is made, nothing holds it that could fail.
   if (m_slots.size() >= kMaxSlots) throw std::length_error("QSO list: too many records");
@@ -504,10 +513,23 @@ void CQsoList::Append(CInfo&& record, const Place& place, const ChainScan& scan)
     throw;
   }
   Node* node = ::new (m_pool->Storage(id)) Node(std::move(record), m_slots.size() - 1, id);
-  const CInfo& r = node->record;
   m_slots.back() = node;
   PushLiveSlot();
   ++m_live;
+  return node;
+}
+
+void CQsoList::UnmakeLastNode(Node* node) {
+  m_slots.pop_back();
+  m_tree.pop_back();
+  --m_live;
+  DestroyNode(node);
+}
+
+void CQsoList::LinkNode(Node* node, const Place& place, const ChainScan& scan) {
+  Indexes& indexes = GetIndexes();
+  const NodeId id = node->id;
+  const CInfo& r = node->record;
 
   CallGroup* call = place.call;
   if (call == nullptr) {

@@ -60,7 +60,7 @@ class CQsoList {
   // is already there.
   void Add(const CInfo& record);
   // Appends `record` unless a record equal to it is in the list; true when it appended. Takes
-  // the texts of `record` only when it appends.
+  // over the texts of `record` either way.
   bool AddIfAbsent(CInfo&& record);
 
   // Adding in steps, for a caller with other work to do meanwhile (building the record, a
@@ -165,7 +165,11 @@ class CQsoList {
   };
   ChainScan ScanChain(const CInfo& record, const ModeChain* chain, bool findEqual) const;
   Indexes& GetIndexes();
-  void Append(CInfo&& record, const Place& place, const ChainScan& scan);
+  // A new record's node, last in the list but in no index yet.
+  Node* MakeNode(CInfo&& record);
+  // Takes back the node MakeNode made last.
+  void UnmakeLastNode(Node* node);
+  void LinkNode(Node* node, const Place& place, const ChainScan& scan);
   void IndexChain(const ModeChain& chain);
   void Remove(Node* node);
   std::size_t SlotOfIndex(std::size_t index) const;

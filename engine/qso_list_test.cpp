@@ -214,6 +214,25 @@ TEST(QsoList, ManyRecordsOfOneCallBandAndModeStayFindable) {
   EXPECT_TRUE(list.AddIfAbsent(at(0)));
 }
 
+// A refused duplicate leaves no trace in the order of the records, also while removals have
+// left gaps.
+TEST(QsoList, RefusedDuplicatesKeepTheOrder) {
+  CQsoList list;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string call = "C" + std::to_string(i);
+    ASSERT_TRUE(list.AddIfAbsent(Qso(call)));
+    expected.push_back(call);
+    if (i % 3 == 1) {
+      // A gap in the middle, then the duplicate of a record still there.
+      list.RemoveAt(list.GetCount() / 2);
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2));
+      EXPECT_FALSE(list.AddIfAbsent(Qso(expected.front())));
+    }
+    ASSERT_EQ(Calls(list), expected) << "after " << call;
+  }
+}
+
 TEST(QsoList, IdenticalRecordsAddedPlainlyAreKeptApart) {
   CQsoList list;
   list.Add(Qso("A"));
