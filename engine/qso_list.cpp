@@ -189,7 +189,6 @@ struct alignas(64) CQsoList::CallGroup {
   CText lastExchange;
 };
 
-// The records of one call, band and mode.
 // The records of one call, band and mode: the only records one of them can be equal to. A
 // short chain is scanned for an equal record; once a chain has grown longer than
 // kScannedChainLength, its records go into the identity index as well, until it is empty again.
