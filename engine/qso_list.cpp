@@ -401,7 +401,7 @@ bool CQsoList::AddIfAbsent(CInfo&& record) {
   Node* node = MakeNode(std::move(record));
   const ChainScan scan = ScanChain(node->record, place.chain, true);
   if (scan.equal != nullptr) {
-    UnmakeLastNode(node);
+    ClearSlot(node->slot);  // the last slot: it goes without a trace
     return false;
   }
   LinkNode(node, place, scan);
@@ -516,13 +516,6 @@ CQsoList::Node* CQsoList::MakeNode(CInfo&& record) {
   PushLiveSlot();
   ++m_live;
   return node;
-}
-
-void CQsoList::UnmakeLastNode(Node* node) {
-  m_slots.pop_back();
-  m_tree.pop_back();
-  --m_live;
-  DestroyNode(node);
 }
 
 void CQsoList::LinkNode(Node* node, const Place& place, const ChainScan& scan) {

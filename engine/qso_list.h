@@ -167,8 +167,6 @@ class CQsoList {
   Indexes& GetIndexes();
   // A new record's node, last in the list but in no index yet.
   Node* MakeNode(CInfo&& record);
-  // Takes back the node MakeNode made last.
-  void UnmakeLastNode(Node* node);
   void LinkNode(Node* node, const Place& place, const ChainScan& scan);
   void IndexChain(const ModeChain& chain);
   void Remove(Node* node);
