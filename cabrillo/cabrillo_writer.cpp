@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "cabrillo/cabrillo_record.h"
 #include "cabrillo/host_version.h"
@@ -107,38 +105,7 @@ std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
   return file;
 }
 
-// Creates or empties the file and writes the header, the QSO lines and the closing line
-// unchanged (binary: no newline translation), through the stream's buffer. It is opened for
-// writing only, without waiting for the reader of a FIFO, and other processes may read and
-// write it meanwhile. False when it could not be created, written or closed.
-bool ReplaceFile(const std::string& name, const std::string& header, const std::string& qsoLines) {
-  std::FILE* file = OpenForWriting(name.c_str(), false);
-  if (file == nullptr) return false;
-  std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 16);
-  const auto put = [file](std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  };
-  bool written = put(header);
-  written = written && put(qsoLines);
-  written = written && put("END-OF-LOG:\r\n");
-  const bool flushed = std::fflush(file) == 0;
-  const bool closed = std::fclose(file) == 0;
-  return written && flushed && closed;
-}
-
 }  // namespace
-
-void ReserveCabrilloQsoLines(std::size_t lines) {
-  // A line with a six-letter call and a number and name in each exchange has 88 bytes.
-  constexpr std::size_t kUsualLine = 96;
-  std::string& text = g_cabrilloRecord.QsoLines;
-  if (lines > (text.max_size() - text.size()) / kUsualLine) return;
-  try {
-    text.reserve(text.size() + lines * kUsualLine);
-  } catch (const std::bad_alloc&) {
-    // The lines grow as they come instead.
-  }
-}
 
 void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
                         const COleDateTime& time, std::string_view exchSent,
@@ -169,11 +136,38 @@ void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mod
   }
 }
 
-std::string WriteCabrilloFile() {
-  const std::string hostVersion = HostVersionText();
-  const std::string name = g_cabrilloRecord.FileCallSign + ".cbr";
-  const bool produced = ReplaceFile(
-      name, HeaderLines(g_cabrilloRecord, g_claimedScore, hostVersion), g_cabrilloRecord.QsoLines);
-  g_cabrilloRecord.QsoLines.clear();
-  return (produced ? "File produced: " : "File not produced: ") + name;
+CabrilloFileWriter::CabrilloFileWriter()
+    : m_name(g_cabrilloRecord.FileCallSign + ".cbr"),
+      m_file(OpenForWriting(m_name.c_str(), false)) {
+  if (m_file == nullptr) return;
+  std::setvbuf(m_file, nullptr, _IOFBF, std::size_t{1} << 16);
+  const std::string header = HeaderLines(g_cabrilloRecord, g_claimedScore, HostVersionText());
+  m_written = std::fwrite(header.data(), 1, header.size(), m_file) == header.size();
 }
+
+// Left without Finish (only exhausted memory while making the lines does that): the file is
+// closed without its closing line, and the lines made are dropped.
+CabrilloFileWriter::~CabrilloFileWriter() {
+  if (m_file != nullptr) std::fclose(m_file);
+  g_cabrilloRecord.QsoLines.clear();
+}
+
+void CabrilloFileWriter::WriteQsoLines() {
+  std::string& lines = g_cabrilloRecord.QsoLines;
+  if (Good()) m_written = std::fwrite(lines.data(), 1, lines.size(), m_file) == lines.size();
+  lines.clear();
+}
+
+std::string CabrilloFileWriter::Finish() {
+  WriteQsoLines();
+  constexpr std::string_view kEnd = "END-OF-LOG:\r\n";
+  bool produced = Good() && std::fwrite(kEnd.data(), 1, kEnd.size(), m_file) == kEnd.size();
+  if (m_file != nullptr) {
+    produced = std::fflush(m_file) == 0 && produced;
+    produced = std::fclose(m_file) == 0 && produced;
+    m_file = nullptr;
+  }
+  return (produced ? "File produced: " : "File not produced: ") + m_name;
+}
+
+std::string WriteCabrilloFile() { return CabrilloFileWriter().Finish(); }

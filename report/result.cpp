@@ -9,9 +9,11 @@
 // settings file, the Cabrillo writer, the message box, COM) runs after the lock is released.
 #include "report/result.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
+#include "cabrillo/cabrillo_record.h"
 #include "cabrillo/cabrillo_writer.h"
 #include "engine/tables.h"
 #include "frame/entry_points.h"
@@ -53,12 +55,17 @@ ScoreSheet TallyAndPublish(bool live) {
 // it, so nothing can change it under this loop.
 void ExportCabrillo() {
   static constexpr std::string_view kRtty = "RTTY", kRttyMode = "RY", kOtherMode = "??";
-  ReserveCabrilloQsoLines(g_qsoList.GetCount());
-  g_qsoList.ForEach([](const CInfo& r) {
-    AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == kRtty ? kRttyMode : kOtherMode, r.m_time,
-                       r.m_exchSent, r.m_exchRcvd);
-  });
-  const std::string announcement = WriteCabrilloFile();
+  // The lines go to the file in pieces of about 64 KB, the stream's buffer.
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  CabrilloFileWriter file;
+  if (file.Good()) {
+    g_qsoList.ForEach([&file](const CInfo& r) {
+      AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == kRtty ? kRttyMode : kOtherMode,
+                         r.m_time, r.m_exchSent, r.m_exchRcvd);
+      if (g_cabrilloRecord.QsoLines.size() >= kPiece) file.WriteQsoLines();
+    });
+  }
+  const std::string announcement = file.Finish();
   GetSeams().ui->ShowMessage(announcement, kOutputTitle, kOutputFlags);
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "cabrillo/cabrillo_record.h"
 #include "cabrillo/cabrillo_writer.h"
 #include "engine/engine_test_support.h"
 #include "engine/tables.h"
@@ -575,6 +576,42 @@ TEST_F(Result, ExportRunWritesALinePerRecordWithItsMode) {
     const std::size_t found = file.find(line, at);
     EXPECT_NE(found, std::string::npos) << line << " in\n" << file;
     if (found != std::string::npos) at = found + line.size();
+  }
+}
+
+// A large result goes to the file in pieces: every record's line once, in list order, between
+// the header and the closing line, and a second result writes the same file again.
+TEST_F(Result, ExportRunOfALargeListWritesEveryLineOnceInOrder) {
+  Reset(1);
+  constexpr int kRecords = 3000;  // about 260 KB of QSO lines
+  {
+    const ModuleLockGuard lock(g_moduleLock);
+    CInfo r;
+    r.m_band = "20m";
+    r.m_mode = "RTTY";
+    for (int i = 0; i < kRecords; ++i) {
+      r.m_call = "SM" + std::to_string(i);
+      g_qsoList.Add(r);
+    }
+  }
+  std::string first;
+  for (int result = 0; result < 2; ++result) {
+    Result0();
+    std::ifstream in("SM5ABC.cbr", std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    std::size_t at = file.find("QSO: ");
+    ASSERT_NE(at, std::string::npos);
+    for (int i = 0; i < kRecords; ++i) {
+      ASSERT_EQ(file.compare(at, 5, "QSO: "), 0) << i;
+      const std::size_t end = file.find("\r\n", at);
+      const std::string call = "SM" + std::to_string(i) + " ";
+      ASSERT_NE(file.substr(at, end - at).find(call), std::string::npos) << i;
+      at = end + 2;
+    }
+    EXPECT_EQ(file.substr(at), "END-OF-LOG:\r\n");
+    EXPECT_TRUE(g_cabrilloRecord.QsoLines.empty());
+    if (result == 0) first = file;
+    EXPECT_EQ(file, first);
   }
 }
 
