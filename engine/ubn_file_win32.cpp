@@ -3,6 +3,7 @@
 #include <share.h>
 #include <windows.h>
 
+#include "engine/ubn_file.h"
 #include "engine/ubn_file_platform.h"
 
 std::FILE* OpenSharedFile(const char* name, const char* mode) {
@@ -10,3 +11,7 @@ std::FILE* OpenSharedFile(const char* name, const char* mode) {
 }
 
 bool FileExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
+
+// A library that the host may unload keeps no thread of its own for this: the call does it.
+void BeginEnsureUbnFile() {}
+void EndEnsureUbnFile() noexcept { EnsureUbnFile(); }
