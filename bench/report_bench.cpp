@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bench/contest_log.h"
+#include "cabrillo/cabrillo_record.h"
+#include "cabrillo/cabrillo_writer.h"
 #include "engine/tables.h"
 #include "frame/entry_points.h"
 #include "platform/module_lock.h"
@@ -74,6 +76,32 @@ void BM_GetResultLiveColdCache(benchmark::State& state) {
   g_bandList.clear();
 }
 
+// The Cabrillo QSO lines of an export run over n QSOs, made as the export makes them (taken
+// away in pieces of 64 KB) but not written to the file.
+void BM_CabrilloQsoLines(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  FeedContestLog(n, 4);
+  g_cabrilloRecord.CallSign = "SM5XYZ";
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    g_qsoList.ForEach([&bytes](const CInfo& r) {
+      AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == "RTTY" ? "RY" : "??", r.m_time,
+                         r.m_exchSent, r.m_exchRcvd);
+      if (g_cabrilloRecord.QsoLines.size() >= std::size_t{1} << 16) {
+        bytes += g_cabrilloRecord.QsoLines.size();
+        g_cabrilloRecord.QsoLines.clear();
+      }
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  g_cabrilloRecord = {};
+  const ModuleLockGuard lock(g_moduleLock);
+  g_qsoList.RemoveAll();
+  g_bandList.clear();
+}
+
+BENCHMARK(BM_CabrilloQsoLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetResultLive)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetResultLiveColdCache)
     ->Arg(1000)

@@ -1,5 +1,6 @@
 #include "cabrillo/cabrillo_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -28,44 +29,54 @@ std::string OneLine(std::string_view value) {
 // A text as a C string shows it: up to its first zero byte.
 std::string_view AsCString(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// The QSO lines are written straight into the record's text through a pointer, each piece
+// after the other: a result of 100 000 QSOs makes 100 000 lines, and appending piece by piece
+// to a string costs more than the rest of the work.
+
 // `text` as a C string shows it, on one line (see OneLine), filled with blanks to `width`
-// columns: in front (as printf's "%5s") or behind ("%-5s"). A longer text is never cut.
+// columns: in front (as printf's "%5s") or behind ("%-5s"). A longer text is never cut. `out`
+// has room for `width` + `text.size()` bytes.
 enum class Fill { kFront, kBehind };
-void AppendField(std::string& line, std::string_view text, std::size_t width, Fill fill) {
-  text = AsCString(text);
-  const std::size_t blanks = text.size() < width ? width - text.size() : 0;
-  if (fill == Fill::kFront) line.append(blanks, ' ');
-  const std::size_t begin = line.size();
-  line += text;
-  for (std::size_t i = begin; i < line.size(); ++i) {
-    if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
+char* PutField(char* out, std::string_view text, std::size_t width, Fill fill) {
+  if (fill == Fill::kFront) {
+    text = AsCString(text);
+    if (text.size() < width) out = std::fill_n(out, width - text.size(), ' ');
   }
-  if (fill == Fill::kBehind) line.append(blanks, ' ');
+  // The texts are short: one pass that stops at a zero byte is quicker than finding it first.
+  char* const begin = out;
+  for (const char c : text) {
+    if (c == '\0') break;
+    *out++ = c == '\r' || c == '\n' ? ' ' : c;
+  }
+  const auto written = static_cast<std::size_t>(out - begin);
+  if (fill == Fill::kBehind && written < width) out = std::fill_n(out, width - written, ' ');
+  return out;
 }
 
-void AppendTwoDigits(std::string& line, int value) {
-  line += static_cast<char>('0' + value / 10 % 10);
-  line += static_cast<char>('0' + value % 10);
+char* PutText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
+char* PutTwoDigits(char* out, int value) {
+  *out++ = static_cast<char>('0' + value / 10 % 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
 }
 
-// The QSO's date and time as the pattern "%Y-%m-%d %H%M" formats it, put straight into the
-// line: the pattern's general formatter costs more than the rest of the line.
-void AppendQsoTime(std::string& line, const COleDateTime& time) {
+// The QSO's date and time as the pattern "%Y-%m-%d %H%M" formats it, without the pattern's
+// general formatter: at most kMaxQsoTime bytes.
+constexpr std::size_t kMaxQsoTime = 24;
+char* PutQsoTime(char* out, const COleDateTime& time) {
   COleDateTime::Parts p;
-  if (time.GetStatus() != COleDateTime::valid || !time.GetParts(p)) {
-    line += time.Format("%Y-%m-%d %H%M");  // "" for a null time, else "Invalid DateTime"
-    return;
+  if (!time.GetParts(p)) {  // not valid
+    return PutText(out, time.Format("%Y-%m-%d %H%M"));  // "" for a null time, else "Invalid DateTime"
   }
-  char year[12];
-  const auto [end, error] = std::to_chars(std::begin(year), std::end(year), p.year);
-  line.append(year, end);
-  line += '-';
-  AppendTwoDigits(line, p.month);
-  line += '-';
-  AppendTwoDigits(line, p.day);
-  line += ' ';
-  AppendTwoDigits(line, p.hour);
-  AppendTwoDigits(line, p.minute);
+  out = std::to_chars(out, out + 11, p.year).ptr;
+  *out++ = '-';
+  out = PutTwoDigits(out, p.month);
+  *out++ = '-';
+  out = PutTwoDigits(out, p.day);
+  *out++ = ' ';
+  out = PutTwoDigits(out, p.hour);
+  return PutTwoDigits(out, p.minute);
 }
 
 void AppendLine(std::string& file, std::string_view tag, std::string_view value) {
@@ -105,35 +116,49 @@ std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
   return file;
 }
 
+// The room a QSO line needs at most.
+std::size_t QsoLineRoom(std::string_view call, std::string_view mode, std::string_view exchSent,
+                        std::string_view exchRcvd) {
+  // The fixed text and widths, the frequency, the time, and the texts at their full length.
+  return 64 + 12 + kMaxQsoTime + mode.size() + g_cabrilloRecord.CallSign.size() +
+         exchSent.size() + call.size() + exchRcvd.size();
+}
+
+// "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n" into `out`, which has room for
+// QsoLineRoom bytes; returns the end of the line.
+char* PutQsoLine(char* out, std::string_view call, int freqKHz, std::string_view mode,
+                 const COleDateTime& time, std::string_view exchSent, std::string_view exchRcvd) {
+  char freq[12];
+  const std::string_view freqText(freq, std::to_chars(freq, freq + sizeof freq, freqKHz).ptr);
+  out = PutText(out, "QSO: ");
+  out = PutField(out, freqText, 5, Fill::kFront);
+  *out++ = ' ';
+  out = PutField(out, mode, 2, Fill::kFront);
+  *out++ = ' ';
+  out = PutQsoTime(out, time);
+  *out++ = ' ';
+  out = PutField(out, g_cabrilloRecord.CallSign, 13, Fill::kBehind);
+  out = PutText(out, " 599 ");
+  out = PutField(out, exchSent, 5, Fill::kBehind);
+  out = PutText(out, "   ");
+  out = PutField(out, call, 10, Fill::kBehind);
+  out = PutText(out, "  599 ");
+  out = PutField(out, exchRcvd, 0, Fill::kBehind);
+  return PutText(out, "\r\n");
+}
+
 }  // namespace
 
 void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
                         const COleDateTime& time, std::string_view exchSent,
                         std::string_view exchRcvd) {
-  // "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n", put together piece by piece and
-  // straight into the record: a result of 100 000 QSOs makes 100 000 of these lines.
-  std::string& lines = g_cabrilloRecord.QsoLines;
-  const std::size_t lineStart = lines.size();
-  try {
-    lines += "QSO: ";
-    AppendField(lines, std::to_string(freqKHz), 5, Fill::kFront);
-    lines += ' ';
-    AppendField(lines, mode, 2, Fill::kFront);
-    lines += ' ';
-    AppendQsoTime(lines, time);
-    lines += ' ';
-    AppendField(lines, g_cabrilloRecord.CallSign, 13, Fill::kBehind);
-    lines += " 599 ";
-    AppendField(lines, exchSent, 5, Fill::kBehind);
-    lines += "   ";
-    AppendField(lines, call, 10, Fill::kBehind);
-    lines += "  599 ";
-    AppendField(lines, exchRcvd, 0, Fill::kBehind);
-    lines += "\r\n";
-  } catch (...) {
-    lines.resize(lineStart);  // no half line in the file
-    throw;
-  }
+  const std::size_t room = QsoLineRoom(call, mode, exchSent, exchRcvd);
+  char usual[256];
+  std::string unusual;
+  char* const line = room <= sizeof usual ? usual : (unusual.resize(room), unusual.data());
+  const char* const end = PutQsoLine(line, call, freqKHz, mode, time, exchSent, exchRcvd);
+  // The only step that may throw besides the resize: then no line is added.
+  g_cabrilloRecord.QsoLines.append(line, static_cast<std::size_t>(end - line));
 }
 
 CabrilloFileWriter::CabrilloFileWriter()

@@ -115,6 +115,19 @@ TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
   EXPECT_EQ(QsoLineCount(), std::size(kCases));
 }
 
+// Texts end at a zero byte, as C strings do, and a text of any length goes in whole.
+TEST_F(CabrilloWriter, QsoLineTextsEndAtAZeroByteAndAreNeverCut) {
+  using namespace std::string_view_literals;
+  const std::string longExchange(300, 'N');
+  AddCabrilloQsoLine("OH2\0BCD"sv, -5, "R\0Y"sv, kNewYear0802, "001\0x"sv, longExchange);
+  EXPECT_EQ(LastQsoLine(), "QSO:    -5  R 2025-01-01 0802 SM5ABC        599 001     OH2       "
+                           "  599 " + longExchange + "\r\n");
+  g_cabrilloRecord.CallSign = std::string(40, 'C');
+  AddCabrilloQsoLine(std::string(20, 'K'), -2147483647 - 1, "RY", kNewYear0802, "", "1");
+  EXPECT_EQ(LastQsoLine(), "QSO: -2147483648 RY 2025-01-01 0802 " + std::string(40, 'C') +
+                               " 599         " + std::string(20, 'K') + "  599 1\r\n");
+}
+
 TEST_F(CabrilloWriter, QsoLineFieldsSitAtTheirCharacterColumns) {
   AddCabrilloQsoLine("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
   const std::string line = LastQsoLine();
