@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -59,6 +60,48 @@ constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A field name of up to 16 bytes as two words, with bit 5 of every byte set: that folds the
+// case of ASCII letters, and no byte that a tag name may hold (see adif_reader.h) folds to a
+// letter or "_" unless it is one. Unused bytes stay zero, so names of different lengths differ.
+struct FoldedName {
+  std::uint64_t low = 0, high = 0;
+  friend bool operator==(const FoldedName&, const FoldedName&) = default;
+};
+
+constexpr std::size_t kLongestName = 16;
+
+constexpr FoldedName Fold(std::string_view name) {
+  FoldedName folded;
+  for (std::size_t i = 0; i < name.size() && i < kLongestName; ++i) {
+    const std::uint64_t byte = static_cast<unsigned char>(name[i]) | 0x20u;
+    (i < 8 ? folded.low : folded.high) |= byte << (8 * (i % 8));
+  }
+  return folded;
+}
+
+constexpr std::array<FoldedName, kFieldCount> kFoldedNames = [] {
+  std::array<FoldedName, kFieldCount> folded{};
+  for (std::size_t id = 0; id < kFieldCount; ++id) folded[id] = Fold(kFieldNames[id]);
+  return folded;
+}();
+
+// Up to 8 bytes as a word, the first in the low byte and zeros behind the last, reading
+// nothing outside them.
+std::uint64_t LoadWord(const char* bytes, std::size_t n) {
+  const auto load4 = [](const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return std::uint64_t{word};
+  };
+  if (n >= 4) return load4(bytes) | load4(bytes + n - 4) << (8 * (n - 4));
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < n; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return word;
+}
+
+// Bit 5 of the first n bytes of a word (n from 1 to 8).
+std::uint64_t FoldMask(std::size_t n) { return 0x2020202020202020ull >> (8 * (8 - n)); }
+
 // The fields read here, by the length of their names: most lengths hold one name.
 constexpr FieldId kLength3[] = {kStx, kSrx};
 constexpr FieldId kLength4[] = {kCall, kBandField, kFreq, kMode, kName};
@@ -86,18 +129,17 @@ std::span<const FieldId> FieldsOfLength(std::size_t length) {
   }
 }
 
-// `name` is `known` (upper case, of the same length) but for the case of ASCII letters.
-bool IsFieldName(std::string_view known, std::string_view name) {
-  for (std::size_t i = 0; i < known.size(); ++i) {
-    if (UpperAscii(name[i]) != known[i]) return false;
-  }
-  return true;
-}
-
-// The field a name stands for, or kFieldCount for one not read here.
+// The field a name stands for, or kFieldCount for one not read here. Every field of every
+// record is looked up here, so the name is compared a word at a time.
 int FieldIdOf(std::string_view name) {
-  for (const FieldId id : FieldsOfLength(name.size())) {
-    if (IsFieldName(kFieldNames[id], name)) return id;
+  const std::span<const FieldId> candidates = FieldsOfLength(name.size());
+  if (candidates.empty()) return kFieldCount;
+  const std::size_t n = name.size();
+  FoldedName folded;
+  folded.low = LoadWord(name.data(), n < 8 ? n : 8) | FoldMask(n < 8 ? n : 8);
+  if (n > 8) folded.high = LoadWord(name.data() + 8, n - 8) | FoldMask(n - 8);
+  for (const FieldId id : candidates) {
+    if (kFoldedNames[id] == folded) return id;
   }
   return kFieldCount;
 }

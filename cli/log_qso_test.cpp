@@ -62,6 +62,11 @@ const Case kCases[] = {
     {"a frequency in a band the module does not score",
      "<CALL:6>DL1ABC<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:6>10.140<EOR>",
      "DL1ABC 2013-01-01 10:00:00 10140000 30m    [] []  []"},
+    {"names that only look like ours, or differ in case only, are matched as they are",
+     "<C@LL:4>XXXX<CaLl:4>sm5a<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<M0DE:3>SSB"
+     "<Mode:4>RTTY<MODE_:3>CW!<STATION_CALLSIGN_:2>XX<STATION_CALLSIGn:6>SM5XYZ<STX_STRINg:3>001"
+     "<SRX_STRING:3>002<EOR>",
+     "SM5A 2013-01-01 10:00:00 14000000 20m RTTY   [001] [002] SM5XYZ [] freq from band"},
     {"other fields, zero bytes in them included, do not matter",
      "<CALL:6>DL1ABC<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<COMMENT:3>a\0b<EOR>"sv,
      "DL1ABC 2013-01-01 10:00:00 14000000 20m    [] []  [] freq from band"},
