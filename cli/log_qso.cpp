@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <span>
 #include <stdexcept>
 
 namespace {
@@ -102,46 +101,43 @@ std::uint64_t LoadWord(const char* bytes, std::size_t n) {
 // Bit 5 of the first n bytes of a word (n from 1 to 8).
 std::uint64_t FoldMask(std::size_t n) { return 0x2020202020202020ull >> (8 * (8 - n)); }
 
-// The fields read here, by the length of their names: most lengths hold one name.
-constexpr FieldId kLength3[] = {kStx, kSrx};
-constexpr FieldId kLength4[] = {kCall, kBandField, kFreq, kMode, kName};
-constexpr FieldId kLength7[] = {kTimeOn, kMyName};
-constexpr FieldId kLength8[] = {kQsoDate, kRstSent, kRstRcvd, kOperator};
-constexpr FieldId kLength10[] = {kStxString, kSrxString};
-constexpr FieldId kLength16[] = {kStationCallsign};
-
-std::span<const FieldId> FieldsOfLength(std::size_t length) {
-  switch (length) {
-    case 3:
-      return kLength3;
-    case 4:
-      return kLength4;
-    case 7:
-      return kLength7;
-    case 8:
-      return kLength8;
-    case 10:
-      return kLength10;
-    case 16:
-      return kLength16;
-    default:
-      return {};
-  }
+// The field ids by a hash of their folded names, without collisions: one probe finds a name
+// or shows that it is none of ours.
+constexpr int kNameSlotBits = 5;
+constexpr std::size_t NameSlot(const FoldedName& name, std::uint64_t multiplier) {
+  return static_cast<std::size_t>((name.low ^ name.high) * multiplier >> (64 - kNameSlotBits));
 }
 
+struct NameTable {
+  std::uint64_t multiplier = 0;
+  std::array<int, std::size_t{1} << kNameSlotBits> ids{};  // kFieldCount: no name
+};
+
+constexpr NameTable kNameTable = [] {
+  NameTable table;
+  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15ull;; multiplier += 2 * 0x632BE59BD9B4E019ull) {
+    table.multiplier = multiplier;
+    table.ids.fill(kFieldCount);
+    bool collision = false;
+    for (int id = 0; id < kFieldCount && !collision; ++id) {
+      int& slot = table.ids[NameSlot(kFoldedNames[id], multiplier)];
+      collision = slot != kFieldCount;
+      slot = id;
+    }
+    if (!collision) return table;
+  }
+}();
+
 // The field a name stands for, or kFieldCount for one not read here. Every field of every
-// record is looked up here, so the name is compared a word at a time.
+// record is looked up here: a name costs two loads, a multiplication and one comparison.
 int FieldIdOf(std::string_view name) {
-  const std::span<const FieldId> candidates = FieldsOfLength(name.size());
-  if (candidates.empty()) return kFieldCount;
   const std::size_t n = name.size();
+  if (n == 0 || n > kLongestName) return kFieldCount;
   FoldedName folded;
   folded.low = LoadWord(name.data(), n < 8 ? n : 8) | FoldMask(n < 8 ? n : 8);
   if (n > 8) folded.high = LoadWord(name.data() + 8, n - 8) | FoldMask(n - 8);
-  for (const FieldId id : candidates) {
-    if (kFoldedNames[id] == folded) return id;
-  }
-  return kFieldCount;
+  const int id = kNameTable.ids[NameSlot(folded, kNameTable.multiplier)];
+  return id != kFieldCount && kFoldedNames[id] == folded ? id : kFieldCount;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -152,9 +148,31 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// Field data is mostly short, and looked at a word at a time (a zero byte in a word w sets a
+// high bit of (w - 0x01...) & ~w & 0x80...), the last word overlapping the one before.
 bool HoldsZeroByte(std::string_view text) {
-  for (const char c : text) {
-    if (c == '\0') return true;
+  const char* bytes = text.data();
+  const std::size_t n = text.size();
+  const auto zeroIn = [](std::uint64_t word, std::uint64_t ones) {
+    return ((word - ones) & ~word & ones << 7) != 0;
+  };
+  if (n >= 8) {
+    std::uint64_t word;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, bytes + i, sizeof word);
+      if (zeroIn(word, 0x0101010101010101ull)) return true;
+    }
+    std::memcpy(&word, bytes + n - 8, sizeof word);
+    return zeroIn(word, 0x0101010101010101ull);
+  }
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + n - 4, sizeof last);
+    return zeroIn(first, 0x01010101u) || zeroIn(last, 0x01010101u);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bytes[i] == '\0') return true;
   }
   return false;
 }

@@ -111,6 +111,12 @@ const Case kErrors[] = {
     {"a zero byte in a field the module receives",
      "<CALL:5>SM5\0A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<EOR>"sv,
      "error: the field CALL holds a zero byte"},
+    {"a zero byte at the end of a long field",
+     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<SRX_STRING:9>017 PEKK\0<EOR>"sv,
+     "error: the field SRX_STRING holds a zero byte"},
+    {"a zero byte in a short field",
+     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<STX:2>\x00" "1<EOR>"sv,
+     "error: the field STX holds a zero byte"},
 };
 
 TEST(LogQso, RefusesRecordsWithoutAUsableQso) {
