@@ -45,35 +45,32 @@ CAdifReader::CAdifReader(std::string_view file, std::size_t start)
 
 // At m_pos, a "<". On success m_pos is after the tag and its data; on a malformed tag it
 // stays at the "<".
-CAdifReader::Tag CAdifReader::ReadTag() {
-  Tag tag;
-  tag.field.offset = m_pos;
+CAdifReader::TagKind CAdifReader::ReadTag(AdifField& field) {
+  field.offset = m_pos;
   const std::size_t end = m_file.size();
   std::size_t i = m_pos + 1;
   while (i < end && IsNameByte(m_file[i])) ++i;
   if (i == end) {
-    tag.kind = TagKind::kTruncated;
-    tag.problem = "a tag is not closed before the end of the file";
-    return tag;
+    m_problem = "a tag is not closed before the end of the file";
+    return TagKind::kTruncated;
   }
-  tag.field.name = m_file.substr(m_pos + 1, i - m_pos - 1);
-  if (tag.field.name.empty() || (m_file[i] != ':' && m_file[i] != '>')) {
-    tag.kind = TagKind::kMalformed;
-    tag.problem = "\"<\" does not begin a tag";
-    return tag;
+  field.name = m_file.substr(m_pos + 1, i - m_pos - 1);
+  if (field.name.empty() || (m_file[i] != ':' && m_file[i] != '>')) {
+    m_problem = "\"<\" does not begin a tag";
+    return TagKind::kMalformed;
   }
   if (m_file[i] == '>') {
-    if (EqualsIgnoringCase(tag.field.name, "EOR")) {
-      tag.kind = TagKind::kEndOfRecord;
-    } else if (EqualsIgnoringCase(tag.field.name, "EOH")) {
-      tag.kind = TagKind::kEndOfHeader;
+    TagKind kind;
+    if (EqualsIgnoringCase(field.name, "EOR")) {
+      kind = TagKind::kEndOfRecord;
+    } else if (EqualsIgnoringCase(field.name, "EOH")) {
+      kind = TagKind::kEndOfHeader;
     } else {
-      tag.kind = TagKind::kMalformed;
-      tag.problem = "tag <" + std::string(tag.field.name) + "> has no length";
-      return tag;
+      m_problem = "tag <" + std::string(field.name) + "> has no length";
+      return TagKind::kMalformed;
     }
     m_pos = i + 1;
-    return tag;
+    return kind;
   }
 
   // ':' length [':' type] '>'
@@ -87,37 +84,35 @@ CAdifReader::Tag CAdifReader::ReadTag() {
     if (!tooLong) length = length * 10 + digit;
     ++i;
   }
-  if (i == digitsBegin || i == end || (m_file[i] != ':' && m_file[i] != '>')) {
-    tag.kind = i == end ? TagKind::kTruncated : TagKind::kMalformed;
-    tag.problem = i == end ? "a tag is not closed before the end of the file"
-                           : "the length of <" + std::string(tag.field.name) + "> is not a number";
-    return tag;
+  if (i == end) {
+    m_problem = "a tag is not closed before the end of the file";
+    return TagKind::kTruncated;
+  }
+  if (i == digitsBegin || (m_file[i] != ':' && m_file[i] != '>')) {
+    m_problem = "the length of <" + std::string(field.name) + "> is not a number";
+    return TagKind::kMalformed;
   }
   if (m_file[i] == ':') {
     ++i;
     while (i < end && IsNameByte(m_file[i])) ++i;
     if (i == end) {
-      tag.kind = TagKind::kTruncated;
-      tag.problem = "a tag is not closed before the end of the file";
-      return tag;
+      m_problem = "a tag is not closed before the end of the file";
+      return TagKind::kTruncated;
     }
     if (m_file[i] != '>') {
-      tag.kind = TagKind::kMalformed;
-      tag.problem = "the type of <" + std::string(tag.field.name) + "> is not closed by \">\"";
-      return tag;
+      m_problem = "the type of <" + std::string(field.name) + "> is not closed by \">\"";
+      return TagKind::kMalformed;
     }
   }
   const std::size_t dataBegin = i + 1;
   if (tooLong || length > end - dataBegin) {
-    tag.kind = TagKind::kTruncated;
-    tag.problem = "the length " + std::string(m_file.substr(digitsBegin, i - digitsBegin)) +
-                  " of <" + std::string(tag.field.name) + "> runs past the end of the file";
-    return tag;
+    m_problem = "the length " + std::string(m_file.substr(digitsBegin, i - digitsBegin)) +
+                " of <" + std::string(field.name) + "> runs past the end of the file";
+    return TagKind::kTruncated;
   }
-  tag.kind = TagKind::kField;
-  tag.field.data = m_file.substr(dataBegin, length);
+  field.data = m_file.substr(dataBegin, length);
   m_pos = dataBegin + length;
-  return tag;
+  return TagKind::kField;
 }
 
 void CAdifReader::SkipHeader() {
@@ -126,8 +121,8 @@ void CAdifReader::SkipHeader() {
   for (;;) {
     m_pos = m_file.find('<', m_pos);
     if (m_pos == std::string_view::npos) break;
-    const Tag tag = ReadTag();
-    switch (tag.kind) {
+    AdifField field;
+    switch (ReadTag(field)) {
       case TagKind::kEndOfHeader:
         return;
       case TagKind::kEndOfRecord:
@@ -141,7 +136,7 @@ void CAdifReader::SkipHeader() {
         break;
       case TagKind::kTruncated:
         m_headerError =
-            "the header, at byte " + std::to_string(tag.field.offset) + ": " + tag.problem;
+            "the header, at byte " + std::to_string(field.offset) + ": " + m_problem;
         m_ended = true;
         return;
     }
@@ -187,25 +182,29 @@ bool CAdifReader::Next(AdifRecord& record) {
   record.errorOffset = 0;
 
   for (;;) {
-    Tag tag = ReadTag();
-    switch (tag.kind) {
-      case TagKind::kField:
-        record.fields.push_back(tag.field);
-        break;
-      case TagKind::kEndOfRecord:
-        return true;
-      case TagKind::kEndOfHeader:
-      case TagKind::kMalformed:
-        record.error =
-            tag.kind == TagKind::kEndOfHeader ? "<EOH> inside the records" : std::move(tag.problem);
-        record.errorOffset = tag.field.offset;
-        SkipToEndOfRecord();
-        return true;
-      case TagKind::kTruncated:
-        record.error = std::move(tag.problem);
-        record.errorOffset = tag.field.offset;
-        m_ended = true;
-        return true;
+    // Read straight into the record's list: a field is not copied there afterwards.
+    AdifField& field = record.fields.emplace_back();
+    const TagKind kind = ReadTag(field);
+    if (kind != TagKind::kField) {
+      const std::size_t offset = field.offset;
+      record.fields.pop_back();
+      switch (kind) {
+        case TagKind::kEndOfRecord:
+          return true;
+        case TagKind::kEndOfHeader:
+        case TagKind::kMalformed:
+          record.error =
+              kind == TagKind::kEndOfHeader ? "<EOH> inside the records" : std::move(m_problem);
+          record.errorOffset = offset;
+          SkipToEndOfRecord();
+          return true;
+        case TagKind::kField:
+        case TagKind::kTruncated:
+          record.error = std::move(m_problem);
+          record.errorOffset = offset;
+          m_ended = true;
+          return true;
+      }
     }
     m_pos = NextTag(m_pos);
     if (m_pos == std::string_view::npos) {

@@ -65,14 +65,11 @@ class CAdifReader {
 
  private:
   enum class TagKind { kField, kEndOfRecord, kEndOfHeader, kMalformed, kTruncated };
-  struct Tag {
-    TagKind kind = TagKind::kMalformed;
-    AdifField field;
-    std::string problem;
-  };
 
   void SkipHeader();
-  Tag ReadTag();
+  // Reads the tag at m_pos into `field` (its offset always, its name when it has one, its data
+  // when it is a field); a malformed or truncated tag's problem goes to m_problem.
+  TagKind ReadTag(AdifField& field);
   bool SkipToEndOfRecord();
   std::size_t NextTag(std::size_t from) const;
 
@@ -82,4 +79,5 @@ class CAdifReader {
   bool m_headerDone = false;
   bool m_ended = false;
   std::string m_headerError;
+  std::string m_problem;
 };
