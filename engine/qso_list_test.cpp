@@ -220,7 +220,8 @@ TEST(QsoList, RefusedDuplicatesKeepTheOrder) {
   CQsoList list;
   std::vector<std::string> expected;
   for (int i = 0; i < 40; ++i) {
-    const std::string call = "C" + std::to_string(i);
+    std::string call = "C";  // built in two steps: GCC 12 warns falsely on "C" + std::string
+    call += std::to_string(i);
     ASSERT_TRUE(list.AddIfAbsent(Qso(call)));
     expected.push_back(call);
     if (i % 3 == 1) {

@@ -96,6 +96,19 @@ TEST_F(UbnFileOverlap, TheFileExistsAfterEveryCallOfABurst) {
   EXPECT_FALSE(ErrTxtExists());
 }
 
+#ifdef _WIN32
+// The Windows library keeps no helper thread: End does the work.
+TEST_F(UbnFileOverlap, TheWindowsLibraryMakesTheFileAtEnd) {
+  BeginEnsureUbnFile();
+  EndEnsureUbnFile();
+  std::filesystem::remove("err.txt");
+  BeginEnsureUbnFile();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(ErrTxtExists());
+  EndEnsureUbnFile();
+  EXPECT_TRUE(ErrTxtExists());
+}
+#else
 TEST_F(UbnFileOverlap, AHelperMakesTheFileWhileTheCallerWorks) {
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: no helper";
   BeginEnsureUbnFile();  // the call before, so that the next one is part of a burst
@@ -111,5 +124,6 @@ TEST_F(UbnFileOverlap, AHelperMakesTheFileWhileTheCallerWorks) {
   EXPECT_TRUE(madeMeanwhile);
   EXPECT_TRUE(ErrTxtExists());
 }
+#endif
 
 }  // namespace
