@@ -51,8 +51,8 @@ void Classify(const CCountryFile& countries, CLogTexts& texts, LogQso& qso) {
     qso.areaSource = texts.Add(areaSource);
   }
   if (country) {
-    qso.dxccPrefix = texts.Add(country->dxccPrefix);
-    qso.continent = texts.Add(country->continent);
+    qso.dxccPrefix = texts.Repeat(texts.Add(country->dxccPrefix), CLogTexts::kPrefix);
+    qso.continent = texts.Repeat(texts.Add(country->continent), CLogTexts::kContinent);
   }
 }
 

@@ -244,6 +244,24 @@ CLogTexts::Ref CLogTexts::Add(std::string_view text) {
   return ref;
 }
 
+CLogTexts::Ref CLogTexts::Repeat(Ref added, Repeating field) {
+  if (added == 0) return added;
+  Ref& last = m_last[field];
+  // Both end with their zero byte: comparing up to the first difference, that byte included,
+  // compares the texts. They are short, so a byte loop does it.
+  if (last != 0) {
+    const char* a = m_bytes.data() + last;
+    const char* b = m_bytes.data() + added;
+    while (*a == *b && *a != '\0') ++a, ++b;
+    if (*a == *b) {
+      m_bytes.resize(added);
+      return last;
+    }
+  }
+  last = added;
+  return added;
+}
+
 CLogTexts::Ref CLogTexts::AddUpper(std::string_view text) {
   const Ref ref = Add(text);
   for (std::size_t i = ref; i < ref + text.size(); ++i) m_bytes[i] = UpperAscii(m_bytes[i]);
@@ -367,14 +385,15 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
   }
 
   qso.call = texts.AddUpper(value(kCall));
-  qso.band = texts.AddLower(band);
-  qso.mode = texts.AddUpper(value(kMode));
-  qso.rstSent = texts.Add(value(kRstSent));
-  qso.rstRcvd = texts.Add(value(kRstRcvd));
+  qso.band = texts.Repeat(texts.AddLower(band), CLogTexts::kBand);
+  qso.mode = texts.Repeat(texts.AddUpper(value(kMode)), CLogTexts::kMode);
+  qso.rstSent = texts.Repeat(texts.Add(value(kRstSent)), CLogTexts::kRstSent);
+  qso.rstRcvd = texts.Repeat(texts.Add(value(kRstRcvd)), CLogTexts::kRstRcvd);
   qso.numberSent = texts.Add(numberSent);
   qso.exchRcvd = texts.Add(exchRcvd);
-  qso.ownCall =
-      texts.AddUpper(!value(kStationCallsign).empty() ? value(kStationCallsign) : value(kOperator));
-  qso.myName = texts.Add(value(kMyName));
+  const std::string_view ownCall =
+      !value(kStationCallsign).empty() ? value(kStationCallsign) : value(kOperator);
+  qso.ownCall = texts.Repeat(texts.AddUpper(ownCall), CLogTexts::kOwnCall);
+  qso.myName = texts.Repeat(texts.Add(value(kMyName)), CLogTexts::kMyName);
   return true;
 }

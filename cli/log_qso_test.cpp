@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,44 @@ const Case kErrors[] = {
 
 TEST(LogQso, RefusesRecordsWithoutAUsableQso) {
   for (const Case& c : kErrors) EXPECT_EQ(Read(c.file), c.expected) << c.what;
+}
+
+// Texts that repeat from one QSO to the next are kept once while they repeat; every QSO still
+// reads its own values.
+TEST(LogQso, RepeatedTextsAreKeptOnce) {
+  const std::string_view file =
+      "<CALL:4>OH2A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<MODE:4>rtty"
+      "<STATION_CALLSIGN:6>sm5xyz<EOR>"
+      "<CALL:4>OH2B<QSO_DATE:8>20130101<TIME_ON:4>1001<BAND:3>20M<MODE:4>RTTY"
+      "<STATION_CALLSIGN:6>SM5XYZ<EOR>"
+      "<CALL:4>OH2C<QSO_DATE:8>20130101<TIME_ON:4>1002<BAND:3>40m<MODE:4>RTTY<EOR>"
+      "<CALL:4>OH2D<QSO_DATE:8>20130101<TIME_ON:4>1003<BAND:3>20m<MODE:4>RTTY"
+      "<STATION_CALLSIGN:6>SM5XYZ<EOR>";
+  CAdifReader reader(file);
+  AdifRecord record;
+  CLogTexts texts;
+  std::vector<LogQso> qsos;
+  std::string error;
+  while (reader.Next(record)) {
+    LogQso q;
+    ASSERT_TRUE(ReadLogQso(record, texts, q, error)) << error;
+    qsos.push_back(q);
+  }
+  ASSERT_EQ(qsos.size(), 4u);
+  EXPECT_EQ(qsos[1].band, qsos[0].band);
+  EXPECT_EQ(qsos[1].mode, qsos[0].mode);
+  EXPECT_EQ(qsos[1].ownCall, qsos[0].ownCall);
+  EXPECT_NE(qsos[2].band, qsos[0].band);
+  EXPECT_EQ(qsos[2].mode, qsos[0].mode);
+  EXPECT_EQ(qsos[2].ownCall, 0u);
+  EXPECT_NE(qsos[3].band, qsos[0].band);  // only the last text of a field is looked at
+  EXPECT_EQ(qsos[3].ownCall, qsos[0].ownCall);  // an empty text comes between
+  const char* const bands[] = {"20m", "20m", "40m", "20m"};
+  for (std::size_t i = 0; i < qsos.size(); ++i) {
+    EXPECT_STREQ(texts.Get(qsos[i].band), bands[i]) << i;
+    EXPECT_STREQ(texts.Get(qsos[i].mode), "RTTY") << i;
+    EXPECT_STREQ(texts.Get(qsos[i].call), ("OH2"s + static_cast<char>('A' + i)).c_str()) << i;
+  }
 }
 
 TEST(LogQso, ParsesMegahertzExactly) {
