@@ -105,7 +105,9 @@ class EnsureHelper {
 
   // The helper's side. Runs until the process ends.
   void Run() {
-    std::uint64_t seen = m_request.load(std::memory_order_acquire);
+    // The claimed request 0, which m_request starts with: a request posted before this thread
+    // came here is still new to it.
+    std::uint64_t seen = 1;
     for (;;) {
       Clock::time_point idleSince = Clock::now();
       for (unsigned spins = 1;; ++spins) {
