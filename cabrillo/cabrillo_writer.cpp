@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,9 +28,9 @@ std::string OneLine(std::string_view value) {
 // A text as a C string shows it: up to its first zero byte.
 std::string_view AsCString(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-// The QSO lines are written straight into the record's text through a pointer, each piece
-// after the other: a result of 100 000 QSOs makes 100 000 lines, and appending piece by piece
-// to a string costs more than the rest of the work.
+// A QSO line is put together piece after piece through a pointer into a buffer and appended
+// to the record's lines at once: a result of 100 000 QSOs makes 100 000 lines, and appending
+// piece by piece to a string cost more than the rest of the work.
 
 // `text` as a C string shows it, on one line (see OneLine), filled with blanks to `width`
 // columns: in front (as printf's "%5s") or behind ("%-5s"). A longer text is never cut. `out`
@@ -66,8 +65,9 @@ char* PutTwoDigits(char* out, int value) {
 constexpr std::size_t kMaxQsoTime = 24;
 char* PutQsoTime(char* out, const COleDateTime& time) {
   COleDateTime::Parts p;
-  if (!time.GetParts(p)) {  // not valid
-    return PutText(out, time.Format("%Y-%m-%d %H%M"));  // "" for a null time, else "Invalid DateTime"
+  if (!time.GetParts(p)) {
+    // Not valid: "" for a null time, else "Invalid DateTime".
+    return PutText(out, time.Format("%Y-%m-%d %H%M"));
   }
   out = std::to_chars(out, out + 11, p.year).ptr;
   *out++ = '-';
@@ -120,8 +120,8 @@ std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
 std::size_t QsoLineRoom(std::string_view call, std::string_view mode, std::string_view exchSent,
                         std::string_view exchRcvd) {
   // The fixed text and widths, the frequency, the time, and the texts at their full length.
-  return 64 + 12 + kMaxQsoTime + mode.size() + g_cabrilloRecord.CallSign.size() +
-         exchSent.size() + call.size() + exchRcvd.size();
+  return 64 + 12 + kMaxQsoTime + mode.size() + g_cabrilloRecord.CallSign.size() + exchSent.size() +
+         call.size() + exchRcvd.size();
 }
 
 // "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n" into `out`, which has room for

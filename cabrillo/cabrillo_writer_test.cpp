@@ -120,8 +120,10 @@ TEST_F(CabrilloWriter, QsoLineTextsEndAtAZeroByteAndAreNeverCut) {
   using namespace std::string_view_literals;
   const std::string longExchange(300, 'N');
   AddCabrilloQsoLine("OH2\0BCD"sv, -5, "R\0Y"sv, kNewYear0802, "001\0x"sv, longExchange);
-  EXPECT_EQ(LastQsoLine(), "QSO:    -5  R 2025-01-01 0802 SM5ABC        599 001     OH2       "
-                           "  599 " + longExchange + "\r\n");
+  EXPECT_EQ(LastQsoLine(),
+            "QSO:    -5  R 2025-01-01 0802 SM5ABC        599 001     OH2       "
+            "  599 " +
+                longExchange + "\r\n");
   g_cabrilloRecord.CallSign = std::string(40, 'C');
   AddCabrilloQsoLine(std::string(20, 'K'), -2147483647 - 1, "RY", kNewYear0802, "", "1");
   EXPECT_EQ(LastQsoLine(), "QSO: -2147483648 RY 2025-01-01 0802 " + std::string(40, 'C') +

@@ -106,8 +106,8 @@ CAdifReader::TagKind CAdifReader::ReadTag(AdifField& field) {
   }
   const std::size_t dataBegin = i + 1;
   if (tooLong || length > end - dataBegin) {
-    m_problem = "the length " + std::string(m_file.substr(digitsBegin, i - digitsBegin)) +
-                " of <" + std::string(field.name) + "> runs past the end of the file";
+    m_problem = "the length " + std::string(m_file.substr(digitsBegin, i - digitsBegin)) + " of <" +
+                std::string(field.name) + "> runs past the end of the file";
     return TagKind::kTruncated;
   }
   field.data = m_file.substr(dataBegin, length);
@@ -135,8 +135,7 @@ void CAdifReader::SkipHeader() {
         ++m_pos;  // free header text may hold a "<"
         break;
       case TagKind::kTruncated:
-        m_headerError =
-            "the header, at byte " + std::to_string(field.offset) + ": " + m_problem;
+        m_headerError = "the header, at byte " + std::to_string(field.offset) + ": " + m_problem;
         m_ended = true;
         return;
     }

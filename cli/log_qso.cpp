@@ -94,7 +94,8 @@ std::uint64_t LoadWord(const char* bytes, std::size_t n) {
   };
   if (n >= 4) return load4(bytes) | load4(bytes + n - 4) << (8 * (n - 4));
   std::uint64_t word = 0;
-  for (std::size_t i = 0; i < n; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  for (std::size_t i = 0; i < n; ++i)
+    word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
   return word;
 }
 

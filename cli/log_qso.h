@@ -45,8 +45,17 @@ class CLogTexts {
   bool IsEmpty(Ref ref) const { return m_bytes[ref] == '\0'; }
 
   // Texts that mostly repeat from one QSO to the next are kept once while they repeat.
-  enum Repeating { kOwnCall, kMyName, kBand, kMode, kRstSent, kRstRcvd, kPrefix, kContinent,
-                   kRepeatingCount };
+  enum Repeating {
+    kOwnCall,
+    kMyName,
+    kBand,
+    kMode,
+    kRstSent,
+    kRstRcvd,
+    kPrefix,
+    kContinent,
+    kRepeatingCount
+  };
   // `added`, the text added last, or, when it reads the same as the last text given here for
   // `field`, that text's ref; the copy just added is then dropped. A 100 000-QSO log's texts
   // take half the memory so.

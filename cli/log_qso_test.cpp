@@ -116,7 +116,8 @@ const Case kErrors[] = {
      "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<SRX_STRING:9>017 PEKK\0<EOR>"sv,
      "error: the field SRX_STRING holds a zero byte"},
     {"a zero byte in a short field",
-     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<STX:2>\x00" "1<EOR>"sv,
+     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<STX:2>\x00"
+     "1<EOR>"sv,
      "error: the field STX holds a zero byte"},
 };
 
@@ -152,7 +153,7 @@ TEST(LogQso, RepeatedTextsAreKeptOnce) {
   EXPECT_NE(qsos[2].band, qsos[0].band);
   EXPECT_EQ(qsos[2].mode, qsos[0].mode);
   EXPECT_EQ(qsos[2].ownCall, 0u);
-  EXPECT_NE(qsos[3].band, qsos[0].band);  // only the last text of a field is looked at
+  EXPECT_NE(qsos[3].band, qsos[0].band);        // only the last text of a field is looked at
   EXPECT_EQ(qsos[3].ownCall, qsos[0].ownCall);  // an empty text comes between
   const char* const bands[] = {"20m", "20m", "40m", "20m"};
   for (std::size_t i = 0; i < qsos.size(); ++i) {
