@@ -61,7 +61,7 @@ COleDateTime ParseDate(std::string_view text) {
 // again: 4 to 5 ms for one, several times what 4 KB pages cost for the same memory. Right after
 // another run the pages are mostly at hand, after a pause of a few seconds mostly not. So one
 // large page is timed, and when it took that long the rest of the heap gets small pages. On
-// such a machine a 100 000-QSO run in quick succession took 0.18 to 0.20 s so (0.22 s with
+// such a machine a 100 000-QSO run in quick succession took 0.19 to 0.20 s so (0.22 s with
 // small pages only), one after a pause 0.25 to 0.27 s (0.30 s with large pages only, 0.21 to
 // 0.25 s with small pages only).
 void PrepareHeap() {
