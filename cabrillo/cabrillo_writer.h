@@ -4,7 +4,6 @@
 // Host thread only.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>

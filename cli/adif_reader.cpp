@@ -187,23 +187,16 @@ bool CAdifReader::Next(AdifRecord& record) {
     if (kind != TagKind::kField) {
       const std::size_t offset = field.offset;
       record.fields.pop_back();
-      switch (kind) {
-        case TagKind::kEndOfRecord:
-          return true;
-        case TagKind::kEndOfHeader:
-        case TagKind::kMalformed:
-          record.error =
-              kind == TagKind::kEndOfHeader ? "<EOH> inside the records" : std::move(m_problem);
-          record.errorOffset = offset;
-          SkipToEndOfRecord();
-          return true;
-        case TagKind::kField:
-        case TagKind::kTruncated:
-          record.error = std::move(m_problem);
-          record.errorOffset = offset;
-          m_ended = true;
-          return true;
+      if (kind == TagKind::kEndOfRecord) return true;
+      record.error =
+          kind == TagKind::kEndOfHeader ? "<EOH> inside the records" : std::move(m_problem);
+      record.errorOffset = offset;
+      if (kind == TagKind::kTruncated) {
+        m_ended = true;
+      } else {
+        SkipToEndOfRecord();
       }
+      return true;
     }
     m_pos = NextTag(m_pos);
     if (m_pos == std::string_view::npos) {
