@@ -48,5 +48,5 @@ std::span<const CabrilloControl> CabrilloControls();
 // Runs the dialog modally, created without a parent window, with `values` in its controls.
 // True when it ended with OK: `values` then hold the controls' texts as they stood, typed or
 // picked. Otherwise (Cancel, Esc, the close box, a dialog that could not be shown) `values`
-// are unchanged. The portable build has no windows and always answers false.
+// are unchanged. Windows builds only (the dialog is a resource of Stats.dll).
 bool RunCabrilloHeaderDialog(CabrilloDialogValues& values);

@@ -3,8 +3,7 @@
 #include "cabrillo/cabrillo_dialog.h"
 #include "cabrillo/cabrillo_record.h"
 #include "cabrillo/mbcs_text.h"
-#include "frame/seams.h"
-#include "frame/settings.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -66,18 +65,18 @@ bool IsDeviceName(std::string_view name) {
          upper[3] >= '1' && upper[3] <= '9';
 }
 
-void LoadRecord(const std::string& callSign) {
-  R& r = g_cabrilloRecord;
+void LoadRecord(R& r, ProfileStore& settings, const std::string& callSign,
+                LeadBytePredicate isLeadByte) {
   r.CallSign = callSign;
-  r.FileCallSign = FileCallSignOf(callSign);
-  r.Operators = ReadSettingText(kKeyOperators, callSign);
-  r.Name = ReadSettingText(kKeyName);
-  r.Address = ReadSettingText(kKeyAddress);
-  r.AddressCity = ReadSettingText(kKeyAddressCity);
-  r.AddressStateProvince = ReadSettingText(kKeyAddressStateProvince);
-  r.AddressPostalCode = ReadSettingText(kKeyAddressPostalCode);
-  r.AddressCountry = ReadSettingText(kKeyAddressCountry);
-  r.Claimed = ReadSettingText(kKeyClaimed);
+  r.FileCallSign = FileCallSignOf(callSign, isLeadByte);
+  r.Operators = ReadSettingText(settings, kKeyOperators, callSign);
+  r.Name = ReadSettingText(settings, kKeyName);
+  r.Address = ReadSettingText(settings, kKeyAddress);
+  r.AddressCity = ReadSettingText(settings, kKeyAddressCity);
+  r.AddressStateProvince = ReadSettingText(settings, kKeyAddressStateProvince);
+  r.AddressPostalCode = ReadSettingText(settings, kKeyAddressPostalCode);
+  r.AddressCountry = ReadSettingText(settings, kKeyAddressCountry);
+  r.Claimed = ReadSettingText(settings, kKeyClaimed);
   // Whatever the operator chose last time, the categories start from the contest's defaults.
   r.Contest = "SKOLP-NY-RTTY";
   r.CategoryOperator = "SINGLE-OP";
@@ -89,54 +88,55 @@ void LoadRecord(const std::string& callSign) {
   r.Location = "DX";
   r.CategoryStation = "FIXED";
   r.CategoryAssisted = "NON-ASSISTED";
-  r.Email = ReadSettingText(kKeyEmail);
-  r.Club = ReadSettingText(kKeyClub);
-  r.SoapBox = DecodeSoapBox(ReadSettingText(kKeySoapBox));
+  r.Email = ReadSettingText(settings, kKeyEmail);
+  r.Club = ReadSettingText(settings, kKeyClub);
+  r.SoapBox = DecodeSoapBox(ReadSettingText(settings, kKeySoapBox));
 }
 
-void StoreRecord(const R& r, const std::string& encodedSoapBox) {
-  WriteSettingText(kKeyOperators, r.Operators);
-  WriteSettingText(kKeyName, r.Name);
-  WriteSettingText(kKeyAddress, r.Address);
-  WriteSettingText(kKeyAddressCity, r.AddressCity);
-  WriteSettingText(kKeyAddressStateProvince, r.AddressStateProvince);
-  WriteSettingText(kKeyAddressPostalCode, r.AddressPostalCode);
-  WriteSettingText(kKeyAddressCountry, r.AddressCountry);
-  WriteSettingText(kKeyCategory, r.CategoryOperator);
-  WriteSettingText(kKeyCategoryOverlay, r.CategoryOverlay);
-  WriteSettingText(kKeyContest, r.Contest);
-  WriteSettingText(kKeyEmail, r.Email);
-  WriteSettingText(kKeyClub, r.Club);
-  WriteSettingText(kKeySoapBox, encodedSoapBox);
+void StoreRecord(ProfileStore& settings, const R& r, const std::string& encodedSoapBox) {
+  WriteSettingText(settings, kKeyOperators, r.Operators);
+  WriteSettingText(settings, kKeyName, r.Name);
+  WriteSettingText(settings, kKeyAddress, r.Address);
+  WriteSettingText(settings, kKeyAddressCity, r.AddressCity);
+  WriteSettingText(settings, kKeyAddressStateProvince, r.AddressStateProvince);
+  WriteSettingText(settings, kKeyAddressPostalCode, r.AddressPostalCode);
+  WriteSettingText(settings, kKeyAddressCountry, r.AddressCountry);
+  WriteSettingText(settings, kKeyCategory, r.CategoryOperator);
+  WriteSettingText(settings, kKeyCategoryOverlay, r.CategoryOverlay);
+  WriteSettingText(settings, kKeyContest, r.Contest);
+  WriteSettingText(settings, kKeyEmail, r.Email);
+  WriteSettingText(settings, kKeyClub, r.Club);
+  WriteSettingText(settings, kKeySoapBox, encodedSoapBox);
 }
 
 }  // namespace
 
-bool EditCabrilloHeader(const std::string& callSign) {
-  R& r = g_cabrilloRecord;
-  LoadRecord(callSign);
+bool EditCabrilloHeader(R& r, const std::string& callSign, Env& env, ModuleUi& ui) {
+  ProfileStore& settings = env.Settings();
+  const LeadBytePredicate isLeadByte = env.LeadBytes();
+  LoadRecord(r, settings, callSign, isLeadByte);
 
   V values;
   for (const SharedField& field : kSharedFields) values.*field.dialog = r.*field.record;
   values.Claimed = r.Claimed;
-  const bool confirmed = GetSeams().ui->RunCabrilloDialog(values);
+  const bool confirmed = ui.RunCabrilloDialog(values);
   if (confirmed) {
     for (const SharedField& field : kSharedFields) r.*field.record = values.*field.dialog;
   }
 
   const std::string encodedSoapBox = EncodeSoapBox(r.SoapBox);
-  if (confirmed) StoreRecord(r, encodedSoapBox);
+  if (confirmed) StoreRecord(settings, r, encodedSoapBox);
   // Also after a cancel: a soapbox of several lines from the settings must not put a line
-  // without "SOAPBOX: " into the file, and the lines of an earlier run do not belong to this one.
-  r.SoapBox = SoapBoxForFile(encodedSoapBox);
-  r.QsoLines.clear();
+  // without "SOAPBOX: " into the file.
+  r.SoapBox = SoapBoxForFile(encodedSoapBox, isLeadByte);
   return confirmed;
 }
 
-std::string FileCallSignOf(std::string_view callSign) {
-  const std::string slashes = ReplaceAll(ReplaceAll(callSign, "/", "_"), "\\", "_");
+std::string FileCallSignOf(std::string_view callSign, LeadBytePredicate isLeadByte) {
+  const std::string slashes =
+      ReplaceAll(ReplaceAll(callSign, "/", "_", isLeadByte), "\\", "_", isLeadByte);
   std::string name(Trimmed(slashes));
-  for (std::size_t at = 0; at < name.size(); at = NextCharacter(name, at)) {
+  for (std::size_t at = 0; at < name.size(); at = NextCharacter(name, at, isLeadByte)) {
     if (IsRefusedInFileNames(name[at])) name[at] = '_';
   }
   if (name.empty()) return "TQVX";
@@ -144,6 +144,7 @@ std::string FileCallSignOf(std::string_view callSign) {
   return name;
 }
 
-std::string SoapBoxForFile(std::string_view encodedSoapBox) {
-  return ReplaceAll(ReplaceAll(encodedSoapBox, "<CR>", "\r\nSOAPBOX: "), "<LF>", "");
+std::string SoapBoxForFile(std::string_view encodedSoapBox, LeadBytePredicate isLeadByte) {
+  return ReplaceAll(ReplaceAll(encodedSoapBox, "<CR>", "\r\nSOAPBOX: ", isLeadByte), "<LF>", "",
+                    isLeadByte);
 }

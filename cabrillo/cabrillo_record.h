@@ -1,9 +1,9 @@
-// CabrilloRecord: everything the Cabrillo file needs beyond the QSO list. The header step
-// (cabrillo_header.h) fills it at the reset of an export run; the writer (cabrillo_writer.h)
-// adds the QSO lines of a result and writes the file from it.
+// CabrilloRecord: everything the Cabrillo file needs beyond the QSO list and the claimed
+// score. The header step (cabrillo_header.h) fills it at the reset of an export run; the writer
+// (cabrillo_writer.h) is handed it with the QSOs at each result of that run.
 //
-// One module-wide instance, g_cabrilloRecord, empty at load. Host thread only: the Multiplier
-// window's thread never touches it, so it takes no lock.
+// The module's one instance, g_cabrilloRecord, is empty at load and belongs to the module
+// (frame/module.h). Host thread only: the Multiplier window's thread never touches it.
 #pragma once
 
 #include <string>
@@ -34,9 +34,4 @@ struct CabrilloRecord {
   std::string CategoryTransmitter;
   std::string CategoryOverlay;  // not written out: the file has no CATEGORY-OVERLAY line
   std::string Location;
-  // Finished QSO lines of the result being exported, one after another, each ending in
-  // CR LF, in list order.
-  std::string QsoLines;
 };
-
-extern CabrilloRecord g_cabrilloRecord;

@@ -1,82 +1,23 @@
 #include "cabrillo/cabrillo_writer.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
-
-#include "cabrillo/cabrillo_record.h"
-#include "cabrillo/host_version.h"
-#include "platform/write_file.h"
-#include "report/result.h"
 
 namespace {
 
+// The lines go to the file in pieces of about this size.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
 // A value that must stay on its own line: a line break in it would give the log checker a
-// line that is no "TAG: value". Only texts the operator or the host gave can hold one.
+// line that is no "TAG: value". Only texts the operator or the host gave can hold one. The
+// value ends at its first zero byte, as a C string does.
 std::string OneLine(std::string_view value) {
-  std::string line(value);
+  std::string line(value.substr(0, value.find('\0')));
   for (char& c : line) {
     if (c == '\r' || c == '\n') c = ' ';
   }
   return line;
-}
-
-// A text as a C string shows it: up to its first zero byte.
-std::string_view AsCString(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-// A QSO line is put together piece after piece through a pointer into a buffer and appended
-// to the record's lines at once: a result of 100 000 QSOs makes 100 000 lines, and appending
-// piece by piece to a string cost more than the rest of the work.
-
-// `text` as a C string shows it, on one line (see OneLine), filled with blanks to `width`
-// columns: in front (as printf's "%5s") or behind ("%-5s"). A longer text is never cut. `out`
-// has room for `width` + `text.size()` bytes.
-enum class Fill { kFront, kBehind };
-char* PutField(char* out, std::string_view text, std::size_t width, Fill fill) {
-  if (fill == Fill::kFront) {
-    text = AsCString(text);
-    if (text.size() < width) out = std::fill_n(out, width - text.size(), ' ');
-  }
-  // The texts are short: one pass that stops at a zero byte is quicker than finding it first.
-  char* const begin = out;
-  for (const char c : text) {
-    if (c == '\0') break;
-    *out++ = c == '\r' || c == '\n' ? ' ' : c;
-  }
-  const auto written = static_cast<std::size_t>(out - begin);
-  if (fill == Fill::kBehind && written < width) out = std::fill_n(out, width - written, ' ');
-  return out;
-}
-
-char* PutText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
-
-char* PutTwoDigits(char* out, int value) {
-  *out++ = static_cast<char>('0' + value / 10 % 10);
-  *out++ = static_cast<char>('0' + value % 10);
-  return out;
-}
-
-// The QSO's date and time as the pattern "%Y-%m-%d %H%M" formats it, without the pattern's
-// general formatter: at most kMaxQsoTime bytes.
-constexpr std::size_t kMaxQsoTime = 24;
-char* PutQsoTime(char* out, const COleDateTime& time) {
-  COleDateTime::Parts p;
-  if (!time.GetParts(p)) {
-    // Not valid: "" for a null time, else "Invalid DateTime".
-    return PutText(out, time.Format("%Y-%m-%d %H%M"));
-  }
-  out = std::to_chars(out, out + 11, p.year).ptr;
-  *out++ = '-';
-  out = PutTwoDigits(out, p.month);
-  *out++ = '-';
-  out = PutTwoDigits(out, p.day);
-  *out++ = ' ';
-  out = PutTwoDigits(out, p.hour);
-  return PutTwoDigits(out, p.minute);
 }
 
 void AppendLine(std::string& file, std::string_view tag, std::string_view value) {
@@ -116,83 +57,50 @@ std::string HeaderLines(const CabrilloRecord& r, int32_t claimedScore,
   return file;
 }
 
-// The room a QSO line needs at most.
-std::size_t QsoLineRoom(std::string_view call, std::string_view mode, std::string_view exchSent,
-                        std::string_view exchRcvd) {
-  // The fixed text and widths, the frequency, the time, and the texts at their full length.
-  return 64 + 12 + kMaxQsoTime + mode.size() + g_cabrilloRecord.CallSign.size() + exchSent.size() +
-         call.size() + exchRcvd.size();
-}
-
-// "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n" into `out`, which has room for
-// QsoLineRoom bytes; returns the end of the line.
-char* PutQsoLine(char* out, std::string_view call, int freqKHz, std::string_view mode,
-                 const COleDateTime& time, std::string_view exchSent, std::string_view exchRcvd) {
-  char freq[12];
-  const std::string_view freqText(freq, std::to_chars(freq, freq + sizeof freq, freqKHz).ptr);
-  out = PutText(out, "QSO: ");
-  out = PutField(out, freqText, 5, Fill::kFront);
-  *out++ = ' ';
-  out = PutField(out, mode, 2, Fill::kFront);
-  *out++ = ' ';
-  out = PutQsoTime(out, time);
-  *out++ = ' ';
-  out = PutField(out, g_cabrilloRecord.CallSign, 13, Fill::kBehind);
-  out = PutText(out, " 599 ");
-  out = PutField(out, exchSent, 5, Fill::kBehind);
-  out = PutText(out, "   ");
-  out = PutField(out, call, 10, Fill::kBehind);
-  out = PutText(out, "  599 ");
-  out = PutField(out, exchRcvd, 0, Fill::kBehind);
-  return PutText(out, "\r\n");
+bool Write(std::FILE* file, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
 
-void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
-                        const COleDateTime& time, std::string_view exchSent,
-                        std::string_view exchRcvd) {
-  const std::size_t room = QsoLineRoom(call, mode, exchSent, exchRcvd);
-  char usual[256];
-  std::string unusual;
-  char* const line = room <= sizeof usual ? usual : (unusual.resize(room), unusual.data());
-  const char* const end = PutQsoLine(line, call, freqKHz, mode, time, exchSent, exchRcvd);
-  // The only step that may throw besides the resize: then no line is added.
-  g_cabrilloRecord.QsoLines.append(line, static_cast<std::size_t>(end - line));
+void AddCabrilloQsoLine(std::string& lines, std::string_view sentCall, const CInfo& qso) {
+  static constexpr char kQsoLine[] = "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n";
+  const char* const mode = qso.m_mode == "RTTY" ? "RY" : "??";
+  const std::string time = qso.m_time.Format("%Y-%m-%d %H%M");
+  const std::string call = OneLine(sentCall), sent = OneLine(qso.m_exchSent),
+                    worked = OneLine(qso.m_call), received = OneLine(qso.m_exchRcvd);
+  const int size = std::snprintf(nullptr, 0, kQsoLine, qso.m_freqKHz, mode, time.c_str(),
+                                 call.c_str(), sent.c_str(), worked.c_str(), received.c_str());
+  if (size <= 0) return;
+  const std::size_t at = lines.size();
+  lines.resize(at + static_cast<std::size_t>(size) + 1);
+  std::snprintf(lines.data() + at, static_cast<std::size_t>(size) + 1, kQsoLine, qso.m_freqKHz,
+                mode, time.c_str(), call.c_str(), sent.c_str(), worked.c_str(), received.c_str());
+  lines.pop_back();  // snprintf's terminating zero
 }
 
-CabrilloFileWriter::CabrilloFileWriter()
-    : m_name(g_cabrilloRecord.FileCallSign + ".cbr"),
-      m_file(OpenForWriting(m_name.c_str(), false)) {
-  if (m_file == nullptr) return;
-  std::setvbuf(m_file, nullptr, _IOFBF, std::size_t{1} << 16);
-  const std::string header = HeaderLines(g_cabrilloRecord, g_claimedScore, HostVersionText());
-  m_written = std::fwrite(header.data(), 1, header.size(), m_file) == header.size();
-}
-
-// Left without Finish (only exhausted memory while making the lines does that): the file is
-// closed without its closing line, and the lines made are dropped.
-CabrilloFileWriter::~CabrilloFileWriter() {
-  if (m_file != nullptr) std::fclose(m_file);
-  g_cabrilloRecord.QsoLines.clear();
-}
-
-void CabrilloFileWriter::WriteQsoLines() {
-  std::string& lines = g_cabrilloRecord.QsoLines;
-  if (Good()) m_written = std::fwrite(lines.data(), 1, lines.size(), m_file) == lines.size();
-  lines.clear();
-}
-
-std::string CabrilloFileWriter::Finish() {
-  WriteQsoLines();
-  constexpr std::string_view kEnd = "END-OF-LOG:\r\n";
-  bool produced = Good() && std::fwrite(kEnd.data(), 1, kEnd.size(), m_file) == kEnd.size();
-  if (m_file != nullptr) {
-    produced = std::fflush(m_file) == 0 && produced;
-    produced = std::fclose(m_file) == 0 && produced;
-    m_file = nullptr;
+std::string WriteCabrilloFile(Env& env, const CabrilloRecord& record, int32_t claimedScore,
+                              const std::string& hostVersion, const CQsoList& qsos) {
+  const std::string name = record.FileCallSign + ".cbr";
+  std::FILE* file = env.OpenForWriting(name, false);
+  bool produced = file != nullptr;
+  if (produced) {
+    // Closed on every path, an exception from making the lines included.
+    const auto close = [](std::FILE* f) { std::fclose(f); };
+    std::unique_ptr<std::FILE, decltype(close)> owner(file, close);
+    produced = Write(file, HeaderLines(record, claimedScore, hostVersion));
+    std::string lines;
+    qsos.ForEach([&](const CInfo& qso) {
+      if (!produced) return;
+      AddCabrilloQsoLine(lines, record.CallSign, qso);
+      if (lines.size() >= kPiece) {
+        produced = Write(file, lines);
+        lines.clear();
+      }
+    });
+    produced = produced && Write(file, lines) && Write(file, "END-OF-LOG:\r\n");
+    produced = std::fflush(file) == 0 && produced;
+    produced = std::fclose(owner.release()) == 0 && produced;
   }
-  return (produced ? "File produced: " : "File not produced: ") + m_name;
+  return (produced ? "File produced: " : "File not produced: ") + name;
 }
-
-std::string WriteCabrilloFile() { return CabrilloFileWriter().Finish(); }

@@ -1,56 +1,29 @@
-// The Cabrillo log of an export run: the QSO lines that the result operation hands over, one
-// per record, and the Cabrillo 3.0 file written from them and the header record.
+// The Cabrillo 3.0 log of an export run: one QSO line per record of the QSO list, after the
+// header lines made from the header record, and "END-OF-LOG:".
 //
-// Host thread only.
+// Host thread only; the caller keeps the QSO list unchanged while the file is written.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/ole_date_time.h"
+#include "cabrillo/cabrillo_record.h"
+#include "engine/qso_list.h"
+#include "platform/env.h"
 
-// Appends one formatted QSO line to the Cabrillo record's QSO lines. `mode` is the Cabrillo
-// mode abbreviation ("RY", or "??" for a record whose mode is not RTTY). The sent call is the
-// record's CallSign as it is now.
-void AddCabrilloQsoLine(std::string_view call, int freqKHz, std::string_view mode,
-                        const COleDateTime& time, std::string_view exchSent,
-                        std::string_view exchRcvd);
+// Appends the QSO line of `qso` to `lines`:
+// "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n" of the frequency in kHz, the mode ("RY"
+// for RTTY, "??" for anything else), the date-time "%Y-%m-%d %H%M", `sentCall`, the sent
+// exchange, the call and the received exchange. A text shows up to its first zero byte, and a
+// line break in it becomes a blank.
+void AddCabrilloQsoLine(std::string& lines, std::string_view sentCall, const CInfo& qso);
 
-// The Cabrillo file of one result, written while its QSO lines are made: the header when it
-// is opened, the QSO lines gathered in the record whenever WriteQsoLines is called, the rest
-// and the closing line at Finish. A result of 100 000 QSOs so never holds its 9 MB of lines.
-//
-// The file, FileCallSign + ".cbr" in the current directory, is replaced as a whole. It is
-// opened for writing only, without waiting for the reader of a FIFO, and other processes may
-// read and write it meanwhile. The QSO lines are consumed as they are written (also when the
-// file could not be created), so the next result, which adds one line per QSO again, writes
-// every QSO once.
-class CabrilloFileWriter {
- public:
-  // Creates or empties the file and writes the header lines from the record, with the claimed
-  // score and the host's version.
-  CabrilloFileWriter();
-  ~CabrilloFileWriter();
-  CabrilloFileWriter(const CabrilloFileWriter&) = delete;
-  CabrilloFileWriter& operator=(const CabrilloFileWriter&) = delete;
-
-  // False when the file could not be created or a write failed: the lines are then lost and
-  // need not be made.
-  bool Good() const { return m_file != nullptr && m_written; }
-  // Writes the record's QSO lines and empties them.
-  void WriteQsoLines();
-  // Writes the remaining QSO lines and "END-OF-LOG:", closes the file, and returns the text
-  // that announces it to the operator: "File produced: " and the file name, or "File not
-  // produced: " and the name when the file could not be created, written or closed.
-  std::string Finish();
-
- private:
-  std::string m_name;
-  std::FILE* m_file = nullptr;
-  bool m_written = false;
-};
-
-// Writes the whole file at once from the header record and the QSO lines gathered in it
-// (CabrilloFileWriter and Finish); returns the announcement.
-std::string WriteCabrilloFile();
+// Writes the file FileCallSign + ".cbr" of `record` into the current directory, replacing it
+// as a whole: the header with `claimedScore` and `hostVersion` in its CLAIMED-SCORE and
+// CREATED-BY lines, the QSO lines of `qsos` in list order (sent call: record.CallSign), and
+// "END-OF-LOG:". The lines go to the file as they are made. Returns the text that announces it
+// to the operator: "File produced: " and the file name, or "File not produced: " and the name
+// when the file could not be created, written or closed.
+std::string WriteCabrilloFile(Env& env, const CabrilloRecord& record, int32_t claimedScore,
+                              const std::string& hostVersion, const CQsoList& qsos);

@@ -1,13 +1,21 @@
 #include "cabrillo/host_version.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cabrillo/mbcs_text.h"
 
-std::string HostVersionText() {
-  const std::optional<std::string> executable = FindHostExecutable();
+std::optional<std::string> FindHostExecutable(Env& env) {
+  for (std::string& name : env.ExecutablesInCurrentDirectory()) {
+    if (IsHostExecutableName(name, env.LeadBytes())) return std::move(name);
+  }
+  return std::nullopt;
+}
+
+std::string HostVersionText(Env& env) {
+  const std::optional<std::string> executable = FindHostExecutable(env);
   if (!executable) return {};
-  const std::optional<FileVersion> version = DefaultPeVersionReader().Read(*executable);
+  const std::optional<FileVersion> version = env.ReadFileVersion(*executable);
   return version ? FormatHostVersion(*version) : std::string();
 }
 
@@ -21,6 +29,6 @@ std::string FormatHostVersion(const FileVersion& version) {
   return text;
 }
 
-bool IsHostExecutableName(std::string_view fileName) {
-  return FindText(fileName, "Tulm") != std::string_view::npos;
+bool IsHostExecutableName(std::string_view fileName, LeadBytePredicate isLeadByte) {
+  return FindText(fileName, "Tulm", 0, isLeadByte) != std::string_view::npos;
 }

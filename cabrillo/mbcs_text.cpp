@@ -1,5 +1,7 @@
 #include "cabrillo/mbcs_text.h"
 
+bool NoLeadBytes(unsigned char) { return false; }
+
 std::size_t NextCharacter(std::string_view text, std::size_t at, LeadBytePredicate isLeadByte) {
   if (at + 1 < text.size() && isLeadByte(static_cast<unsigned char>(text[at]))) return at + 2;
   return at + 1;

@@ -11,23 +11,22 @@
 #include <string>
 #include <string_view>
 
-// Whether a byte begins a double-byte character.
-using LeadBytePredicate = bool (*)(unsigned char);
+#include "platform/env.h"
 
-// The system's ANSI code page: IsDBCSLeadByte in a Windows build; no lead bytes elsewhere.
-bool IsSystemLeadByte(unsigned char byte);
+// The lead bytes of a single-byte code page: none.
+bool NoLeadBytes(unsigned char byte);
 
 // Where the character at `at` ends: at + 2 for a lead byte with a byte after it, else at + 1.
 std::size_t NextCharacter(std::string_view text, std::size_t at,
-                          LeadBytePredicate isLeadByte = IsSystemLeadByte);
+                          LeadBytePredicate isLeadByte);
 
 // The first occurrence of `search` at a character boundary at or after `from` (itself a
-// boundary); npos when none. An empty `search` is found at `from`.
-std::size_t FindText(std::string_view text, std::string_view search, std::size_t from = 0,
-                     LeadBytePredicate isLeadByte = IsSystemLeadByte);
+// boundary; 0 for the whole text); npos when none. An empty `search` is found at `from`.
+std::size_t FindText(std::string_view text, std::string_view search, std::size_t from,
+                     LeadBytePredicate isLeadByte);
 
 // A copy of `text` with every occurrence of `search` replaced by `replacement`, from left to
 // right, without overlaps; text that a replacement produced is never searched again. `text`
 // comes back unchanged when `search` is empty or equals `replacement`.
 std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement,
-                       LeadBytePredicate isLeadByte = IsSystemLeadByte);
+                       LeadBytePredicate isLeadByte);

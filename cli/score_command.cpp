@@ -11,8 +11,8 @@
 #include "cli/country_file.h"
 #include "cli/file_view.h"
 #include "cli/log_file.h"
-#include "frame/entry_points.h"
-#include "frame/settings.h"
+#include "frame/module.h"
+#include "platform/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -123,19 +123,26 @@ std::size_t ReportUnclassified(const LogFile& log, const std::string& logName,
   return count;
 }
 
-// One AddData0 per QSO, classified as a host does it. Arguments the module does not read get
-// empty texts, zeros and a null date.
-FeedCounts FeedQsos(const LogFile& log, const std::string& runCall, bool callGiven) {
+// One QSO added per record, classified as a host does it.
+FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runCall,
+                    bool callGiven) {
   FeedCounts counts;
-  COleDateTime unused(0.0, COleDateTime::null);
   log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
-    const char* ownCall = callGiven || t.IsEmpty(q.ownCall) ? runCall.c_str() : t.Get(q.ownCall);
-    COleDateTime time = q.time;
-    const int accepted = AddData0(ownCall, t.Get(q.call), &time, &unused, &unused, &unused, 0,
-                                  q.freqHz, t.Get(q.mode), t.Get(q.rstSent), t.Get(q.rstRcvd),
-                                  t.Get(q.numberSent), t.Get(q.exchRcvd), "", "", "", "", "", "",
-                                  "", "", t.Get(q.areaSource), t.Get(q.dxccPrefix), 0, 0, 0, 0.0,
-                                  0.0, "", t.Get(q.continent), "", t.Get(q.band), "");
+    QsoFields qso;
+    qso.ownCall = callGiven || t.IsEmpty(q.ownCall) ? runCall : t.Get(q.ownCall);
+    qso.call = t.Get(q.call);
+    qso.time = q.time;
+    qso.freqHz = q.freqHz;
+    qso.mode = t.Get(q.mode);
+    qso.rstSent = t.Get(q.rstSent);
+    qso.rstRcvd = t.Get(q.rstRcvd);
+    qso.numberSent = t.Get(q.numberSent);
+    qso.exchRcvd = t.Get(q.exchRcvd);
+    qso.areaSource = t.Get(q.areaSource);
+    qso.prefix = t.Get(q.dxccPrefix);
+    qso.continent = t.Get(q.continent);
+    qso.band = t.Get(q.band);
+    const int accepted = module.AddQso(qso);
     ++(accepted != 0 ? counts.accepted : counts.refused);
     if (q.freqFromBand) ++counts.withoutFreq;
   });
@@ -201,22 +208,23 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
 
   std::ostream nowhere(nullptr);
   CScorerUi ui(options.header, options.quiet ? nowhere : messages);
-  CNoMultiplierWindow window;
-  const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-  const ScopedSeam<HostLink> linkSeam(&Seams::hostLink, NoHostLink());
-  const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, window);
+  CModule module({SystemEnv(), NoHostLink(), ui, NoMultiplierWindow()});
 
-  ResetStats0("", options.cabrillo ? 1 : 0, ownCall.c_str(), &start, &end, name.c_str(), "", "", "",
-              "", "", "", "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "");
-  if (name.empty() && ReadSettingText(kKeyMyName).empty()) {
+  ResetArgs reset;
+  reset.exportFlag = options.cabrillo ? 1 : 0;
+  reset.ownCall = ownCall;
+  reset.start = start;
+  reset.end = end;
+  reset.operatorName = name;
+  module.Reset(reset);
+  if (name.empty() && ReadSettingText(SystemEnv().Settings(), kKeyMyName).empty()) {
     messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
              << "number only\n";
   }
   const std::size_t unclassified = ReportUnclassified(log, options.log, messages);
-  const FeedCounts counts = FeedQsos(log, ownCall, callGiven);
+  const FeedCounts counts = FeedQsos(module, log, ownCall, callGiven);
   int exported = 0;
-  const char* result = GetResult0(&exported);
-  report << AsLines(result != nullptr ? result : "");
+  report << AsLines(module.GetResult(&exported));
   report.flush();
 
   if (!options.quiet) {

@@ -7,16 +7,16 @@
 // 2. enters the output folder (made when missing, with the module's "Plugins" folder in it)
 //    and removes an "err.txt" of an earlier run, so that the file lists this log's refusals
 //    only;
-// 3. drives the module as the host does: ResetStats0 (an export run with `cabrillo`), one
-//    AddData0 per QSO in log order, then GetResult0, with skolp's own seams (scorer_ui.h)
-//    installed for the run;
+// 3. drives the module (frame/module.h) as the host does: a reset (an export run with
+//    `cabrillo`), one QSO added per record in log order, then the result, with skolp's own
+//    platform: the system, no host, no window, and the dialogs of scorer_ui.h;
 // 4. writes the result text to the report stream (lines ending in "\n") and a summary to the
 //    message stream.
 // The module itself writes "err.txt", "Plugins/SKOLP-NY.ini" and, in an export run, the
 // Cabrillo file "<call>.cbr" into the output folder. The working directory is restored
 // before RunScore returns.
 //
-// The module keeps its state in module-wide objects, so one run at a time per process.
+// The module works in the current directory, so one run at a time per process.
 #pragma once
 
 #include <optional>

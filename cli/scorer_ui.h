@@ -7,8 +7,7 @@
 // - A message box's text goes to the error stream, as one line.
 // - The host link connects to nothing; the Multiplier window never opens.
 //
-// Values are set on the host's thread before the run starts; the object must outlive the
-// seams it is installed in (ScopedSeam).
+// Values are set before the run starts; the object must outlive the module it is handed to.
 #pragma once
 
 #include <optional>
@@ -18,7 +17,7 @@
 #include <vector>
 
 #include "cabrillo/cabrillo_dialog.h"
-#include "frame/seams.h"
+#include "platform/env.h"
 
 // A value of the Cabrillo header dialog given on the command line.
 struct HeaderOverride {
@@ -50,12 +49,4 @@ class CScorerUi final : public ModuleUi {
   bool m_fileNotProduced = false;
   std::vector<HeaderOverride> m_overrides;
   std::ostream& m_messages;
-};
-
-class CNoMultiplierWindow final : public MultiplierWindowControl {
- public:
-  bool IsOpen() override { return false; }
-  void Start() override {}
-  void RearmTimer() override {}
-  void Stop() override {}
 };

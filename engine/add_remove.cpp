@@ -1,17 +1,14 @@
-// Adding and removing QSOs. AddData0 stores every QSO that can count in the contest, once, and
-// lists every other one in the UBN file; RemoveData0 withdraws the first stored QSO with the
+// Adding and removing QSOs. AddQso stores every QSO that can count in the contest, once, and
+// lists every other one in the UBN file; RemoveQso withdraws the first stored QSO with the
 // call, mode and band of a deleted one.
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/classify.h"
-#include "engine/tables.h"
+#include "engine/contest.h"
 #include "engine/ubn_file.h"
-#include "frame/entry_points.h"
-#include "frame/module_objects.h"
 #include "platform/module_lock.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -20,14 +17,14 @@ constexpr char kUbnTimeFormat[] = "%Y-%m-%d %H%M";
 
 // The zone table entry for the decimal value of the received exchange; values outside the
 // table read as zone 0.
-int32_t ZoneOf(std::string_view exchange) {
+int32_t ZoneOf(const std::array<int32_t, 41>& zones, std::string_view exchange) {
   std::size_t value = 0;
   for (const char c : exchange) {
     if (c < '0' || c > '9') break;
     value = value * 10 + static_cast<std::size_t>(c - '0');
-    if (value >= g_zoneTable.size()) return 0;
+    if (value >= zones.size()) return 0;
   }
-  return g_zoneTable[value];
+  return zones[value];
 }
 
 // Why a QSO cannot count, or an empty view when it can. A QSO without a number is reported for
@@ -39,80 +36,67 @@ std::string_view RefusalReason(std::string_view mode, std::string_view numberSen
   return {};
 }
 
+std::string UbnLineOf(const QsoFields& qso, std::string_view reason) {
+  const std::string when = qso.time.Format(kUbnTimeFormat);
+  UbnQso refused;
+  refused.freqHz = qso.freqHz;
+  refused.mode = qso.mode;
+  refused.time = when;
+  refused.ownCall = qso.ownCall;
+  refused.rstSent = qso.rstSent;
+  refused.numberSent = qso.numberSent;
+  refused.call = qso.call;
+  refused.rstRcvd = qso.rstRcvd;
+  refused.exchRcvd = qso.exchRcvd;
+  return FormatUbnLine(refused, reason);
+}
+
 }  // namespace
 
-extern "C" {
+void CContest::AddToBandList(std::string_view band) {
+  // The reset empties the list and the report sorts it: neither changes its names without
+  // changing its size or keeping the set right, so the size tells when to rebuild the set.
+  if (m_bandNames.size() != g_bandList.size()) m_bandNames = {g_bandList.begin(), g_bandList.end()};
+  if (m_bandNames.insert(std::string(band)).second) g_bandList.emplace_back(band);
+}
 
-int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* time, COleDateTime*,
-                         COleDateTime*, COleDateTime*, unsigned int, unsigned int freqHz,
-                         const char* mode, const char* rstSent, const char* rstRcvd,
-                         const char* numberSent, const char* exchRcvd, const char*, const char*,
-                         const char*, const char*, const char*, const char*, const char*,
-                         const char*, const char* areaSource, const char* prefix, int, int, int,
-                         double, double, const char*, const char* continent, const char*,
-                         const char* band, const char*) {
-  // The file is looked at while the QSO is stored; it exists when the call returns.
-  const UbnFileEnsured ubnFile;
-  AddToBandList(HostText(band));
-  // Only this thread changes the list, so it may read it without the lock. In a large log the
-  // memory that adding reads arrives in steps while the record is built and the file is
-  // looked at.
-  g_qsoList.PrefetchSlotsFor(HostText(call), HostText(band));
+int CContest::AddQso(const QsoFields& qso, std::string_view operatorName) {
+  EnsureUbnFile(m_env);
+  AddToBandList(qso.band);
 
-  CInfo record;
-  record.m_call = HostText(call);
-  record.m_band = HostText(band);
-  record.m_mode = HostText(mode);
-  record.m_continent = HostText(continent);
-  record.m_rstRcvd = HostText(rstRcvd);
-  record.m_rstSent = HostText(rstSent);
-  record.m_exchRcvd = HostText(exchRcvd);
-  std::string exchSent(HostText(numberSent));
-  exchSent += ' ';
-  exchSent += g_strMyName;
-  record.m_exchSent = exchSent;
-  record.m_prefix = HostText(prefix);
-  record.m_freqKHz = static_cast<int32_t>(freqHz / 1000);
-  record.m_time = ReadDateTime(time);
-  record.m_zone = ZoneOf(record.m_exchRcvd);
-
-  const std::string_view reason =
-      RefusalReason(record.m_mode, HostText(numberSent), record.m_exchRcvd);
+  const std::string_view reason = RefusalReason(qso.mode, qso.numberSent, qso.exchRcvd);
   if (!reason.empty()) {
-    const std::string when = record.m_time.Format(kUbnTimeFormat);
-    UbnQso refused;
-    refused.freqHz = freqHz;
-    refused.mode = record.m_mode;
-    refused.time = when;
-    refused.ownCall = HostText(ownCall);
-    refused.rstSent = record.m_rstSent;
-    refused.numberSent = HostText(numberSent);
-    refused.call = record.m_call;
-    refused.rstRcvd = record.m_rstRcvd;
-    refused.exchRcvd = record.m_exchRcvd;
-    AppendToUbnFile(FormatUbnLine(refused, reason));
+    AppendToUbnFile(m_env, UbnLineOf(qso, reason));
     return 0;
   }
 
-  Classify(record, record.m_prefix, HostText(areaSource));
-  g_qsoList.PrefetchFor(record);
+  CInfo record;
+  record.m_call = qso.call;
+  record.m_band = qso.band;
+  record.m_mode = qso.mode;
+  record.m_continent = qso.continent;
+  record.m_rstRcvd = qso.rstRcvd;
+  record.m_rstSent = qso.rstSent;
+  record.m_exchRcvd = qso.exchRcvd;
+  std::string exchSent(qso.numberSent);
+  exchSent += ' ';
+  exchSent += operatorName;
+  record.m_exchSent = exchSent;
+  record.m_prefix = qso.prefix;
+  record.m_freqKHz = static_cast<int32_t>(qso.freqHz / 1000);
+  record.m_time = qso.time;
+  record.m_zone = ZoneOf(g_zoneTable, qso.exchRcvd);
+  Classify(record, qso.prefix, qso.areaSource);
+
   const ModuleLockGuard lock(g_moduleLock);
   g_qsoList.AddIfAbsent(std::move(record));
   return 1;
 }
 
-int SKOLP_CDECL RemoveData0(const char*, const char* call, COleDateTime*, COleDateTime*,
-                            COleDateTime*, COleDateTime*, unsigned int, unsigned int,
-                            const char* mode, const char*, const char*, const char* numberSent,
-                            const char* exchRcvd, const char*, const char*, const char*,
-                            const char*, const char*, const char*, const char*, const char*,
-                            const char*, const char*, int, int, int, double, double, const char*,
-                            const char*, const char*, const char* band, const char*) {
-  if (HostText(mode) != kContestMode) return 0;
-  if (HostText(exchRcvd).empty() || HostText(numberSent).empty()) return 0;
+int CContest::RemoveQso(const QsoFields& qso) {
+  if (qso.mode != kContestMode) return 0;
+  if (qso.exchRcvd.empty() || qso.numberSent.empty()) return 0;
   const ModuleLockGuard lock(g_moduleLock);
-  g_qsoList.RemoveFirstMatch(HostText(call), HostText(mode), HostText(band));
+  g_qsoList.RemoveFirstMatch(qso.call, qso.mode, qso.band);
   return 1;
 }
-
-}  // extern "C"

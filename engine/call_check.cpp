@@ -5,17 +5,9 @@
 #include <string_view>
 
 #include "engine/classify.h"
-#include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "frame/seams.h"
-#include "platform/text.h"
+#include "engine/contest.h"
 
 namespace {
-
-enum CheckResult : int { kDupe = 0, kNoNewMultiplier = 1, kNewMultiplier = 2, kBandMismatch = 4 };
-
-// The host's buffer for the previous exchange.
-constexpr std::size_t kPreviousExchangeSize = 100;
 
 // The groups whose call areas decide an area-scored station. OX is left out: an OX station
 // counts by its DXCC prefix, so its area never decides the check.
@@ -31,48 +23,40 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsAreaWorkedOnBand(const CInfo& probe, const CText& band) {
+bool IsAreaWorkedOnBand(const CQsoList& qsos, const CInfo& probe, std::string_view band) {
   for (const CountryGroup group : kAreaCheckedGroups) {
     const int32_t area = probe.m_area[group];
-    if (area != CInfo::kAreaNotSet && g_qsoList.HasAreaOnBand(band, group, area)) return true;
+    if (area != CInfo::kAreaNotSet && qsos.HasAreaOnBand(band, group, area)) return true;
   }
   return false;
 }
 
 }  // namespace
 
-extern "C" int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsigned int, const char*,
-                                          const char*, const char*, const char*, const char*,
-                                          const char*, const char*, const char*, const char*,
-                                          const char* areaSource, const char* prefix, int, int, int,
-                                          double, double, const char*, const char*, const char*,
-                                          const char*, const char*, const char* band,
-                                          const char* otherBand, char* previousExchange, char*) {
-  if (band != nullptr && otherBand != nullptr && !EqualIgnoringAsciiCase(band, otherBand)) {
-    return kBandMismatch;
+CallAnswer CContest::CheckCall(const CallQuery& query) const {
+  CallAnswer answer;
+  if (query.band && query.otherBand && !EqualIgnoringAsciiCase(*query.band, *query.otherBand)) {
+    answer.result = kBandMismatch;
+    return answer;
   }
+  if (query.prefix.empty()) return answer;  // no new multiplier
 
-  MultiplierWindowControl& window = *GetSeams().multiplierWindow;
-  if (window.IsOpen()) window.RearmTimer();
-
+  const std::string_view call = query.call;
+  const std::string_view band = query.band.value_or(std::string_view());
   CInfo probe;
-  probe.m_call = HostText(call);
-  probe.m_band = HostText(band);
-  probe.m_prefix = HostText(prefix);
-  if (probe.m_prefix.empty()) return kNoNewMultiplier;
-  Classify(probe, probe.m_prefix, HostText(areaSource));
+  Classify(probe, query.prefix, query.areaSource);
 
-  if (g_qsoList.HasCallOnBand(probe.m_call, probe.m_band)) return kDupe;
-  // With no QSO of the call on this band, its last QSO is on another band.
-  const CText* last = g_qsoList.LastExchangeOfCall(probe.m_call);
-  const std::string_view previous = last != nullptr ? last->view() : "";
-
-  int result =
-      g_qsoList.HasPrefixOnBand(probe.m_band, probe.m_prefix) ? kNoNewMultiplier : kNewMultiplier;
-  if (IsAreaScoredPrefix(probe.m_prefix)) {
-    result = IsAreaWorkedOnBand(probe, probe.m_band) ? kNoNewMultiplier : kNewMultiplier;
+  if (g_qsoList.HasCallOnBand(call, band)) {
+    answer.result = kDupe;
+    return answer;
   }
+  // With no QSO of the call on this band, its last QSO is on another band.
+  const auto* last = g_qsoList.LastExchangeOfCall(call);
+  answer.previousExchange = last != nullptr ? std::string(std::string_view(*last)) : std::string();
 
-  CopyToBuffer(previous, previousExchange, kPreviousExchangeSize);
-  return result;
+  answer.result = g_qsoList.HasPrefixOnBand(band, query.prefix) ? kNoNewMultiplier : kNewMultiplier;
+  if (IsAreaScoredPrefix(query.prefix)) {
+    answer.result = IsAreaWorkedOnBand(g_qsoList, probe, band) ? kNoNewMultiplier : kNewMultiplier;
+  }
+  return answer;
 }

@@ -3,9 +3,7 @@
 // outcome of the first check into the second.
 #include <string_view>
 
-#include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "platform/text.h"
+#include "engine/contest.h"
 
 namespace {
 
@@ -13,7 +11,7 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-int CheckNumber(std::string_view text) {
+int CheckNumber(std::string_view text, int32_t& numberOk) {
   if (text.size() != 3 && text.size() != 4) return 0;
   // Operators who send the report again instead of the number are caught here.
   if (text == "599") return 0;
@@ -23,29 +21,28 @@ int CheckNumber(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   // The form is right even when the value is not: the name that follows may be checked.
-  g_numberOk = 1;
+  numberOk = 1;
   return value > 0 ? 1 : 0;
 }
 
-int CheckName(std::string_view text) {
+int CheckName(std::string_view text, int32_t& numberOk) {
   if (text == "UR" || text == "RST") return 0;
-  if (g_numberOk == 0) return 0;
+  if (numberOk == 0) return 0;
   for (const char c : text) {
     if (!IsAsciiLetter(c)) return 0;
   }
-  g_numberOk = 0;
+  numberOk = 0;
   return 1;
 }
 
 }  // namespace
 
-extern "C" int SKOLP_CDECL StatsIsValidExchg0(const char* exchange, const char*, const char*,
-                                              const char*, int, int, int field) {
+int CContest::IsValidExchange(std::string_view text, int field) {
   switch (field) {
     case 0:
-      return CheckNumber(HostText(exchange));
+      return CheckNumber(text, g_numberOk);
     case 1:
-      return CheckName(HostText(exchange));
+      return CheckName(text, g_numberOk);
     default:
       return 0;
   }

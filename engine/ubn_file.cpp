@@ -2,12 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/ubn_file_platform.h"
-
 namespace {
 
-void WriteAndClose(const char* mode, std::string_view bytes) {
-  std::FILE* file = OpenSharedFile(kUbnFileName, mode);
+void WriteAndClose(Env& env, bool append, std::string_view bytes) {
+  std::FILE* file = env.OpenForWriting(kUbnFileName, append);
   if (file == nullptr) return;
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fflush(file);
@@ -30,14 +28,14 @@ std::string FormatUbnLine(const UbnQso& qso, std::string_view reason) {
   return line;
 }
 
-void StartUbnFile() {
+void StartUbnFile(Env& env) {
   std::string header(kUbnHeader);
   header += kUbnLineEnd;
-  WriteAndClose("wb", header);
+  WriteAndClose(env, false, header);
 }
 
-void EnsureUbnFile() {
-  if (!FileExists(kUbnFileName)) WriteAndClose("ab", {});
+void EnsureUbnFile(Env& env) {
+  if (!env.FileExists(kUbnFileName)) WriteAndClose(env, true, {});
 }
 
-void AppendToUbnFile(std::string_view line) { WriteAndClose("ab", line); }
+void AppendToUbnFile(Env& env, std::string_view line) { WriteAndClose(env, true, line); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/env.h"
+
 inline constexpr char kUbnFileName[] = "err.txt";
 inline constexpr std::string_view kUbnHeader = "SKOLP-NY-RTTY UBN file ";
 inline constexpr std::string_view kUbnLineEnd = "\r\n";
@@ -33,32 +35,15 @@ struct UbnQso {
 // One error line, its CR LF included.
 std::string FormatUbnLine(const UbnQso& qso, std::string_view reason);
 
+// The file is reached through `env` (platform/env.h).
+
 // Begins a fresh file: empties it (creating it when missing) and writes the header line.
-void StartUbnFile();
+void StartUbnFile(Env& env);
 
 // Creates the file, empty, when it does not exist; leaves an existing file untouched. Costs a
 // look at the directory, not an open, when the file is there.
-void EnsureUbnFile();
-
-// EnsureUbnFile in two halves, for a caller with other work to do meanwhile: Begin as early as
-// it may, End before it returns, always in pairs on one thread (UbnFileEnsured does both).
-// Between the two the file may be looked at, and created, at any moment; once End returns
-// EnsureUbnFile has run exactly once since Begin, and nothing of it is still under way.
-//
-// Where the platform lets it (ubn_file_portable.cpp), a thread of the module does the work
-// while the caller goes on, when calls come in quick succession: a log fed in at once spends
-// as long in that system call as in storing its QSOs. Otherwise End does it.
-void BeginEnsureUbnFile();
-void EndEnsureUbnFile() noexcept;
-
-class UbnFileEnsured {
- public:
-  UbnFileEnsured() { BeginEnsureUbnFile(); }
-  ~UbnFileEnsured() { EndEnsureUbnFile(); }
-  UbnFileEnsured(const UbnFileEnsured&) = delete;
-  UbnFileEnsured& operator=(const UbnFileEnsured&) = delete;
-};
+void EnsureUbnFile(Env& env);
 
 // Appends `line` at the end of the file (creating it when missing); the bytes are flushed and
 // the file closed before this returns.
-void AppendToUbnFile(std::string_view line);
+void AppendToUbnFile(Env& env, std::string_view line);

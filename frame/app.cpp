@@ -3,13 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "frame/seams.h"
+#include "frame/module_objects.h"
 
 bool CTestApp::InitInstance() { return true; }
 
 int CTestApp::ExitInstance(bool windowCleanup) {
   if (windowCleanup) {
-    MultiplierWindowControl& window = *GetSeams().multiplierWindow;
+    MultiplierWindowControl& window = TheModule().GetPlatform().window;
     if (window.IsOpen()) window.Stop();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -17,7 +17,7 @@
 
 #include "frame/com_win32.h"
 #include "frame/host_dispatch_win32.h"
-#include "frame/seams.h"
+#include "frame/win32_platform.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ class ComHostLink final : public HostLink {
 
 }  // namespace
 
-HostLink& DefaultHostLink() {
+HostLink& Win32HostLink() {
   static ComHostLink link;
   return link;
 }

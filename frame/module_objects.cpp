@@ -1,13 +1,11 @@
 #include "frame/module_objects.h"
 
-#include "frame/app.h"
-
 CTestApp theApp;
 
-const std::string g_strIniSection = "Settings";
-const std::string g_strIniFile = "Plugins\\SKOLP-NY.ini";
+namespace {
 
-int g_nUseMultiplier = 0;
-std::string g_strMyName;
-int g_nStartToggle = 0;
-std::string g_strContestYear;
+CModule g_module(ModulePlatform());
+
+}  // namespace
+
+CModule& TheModule() { return g_module; }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cabrillo/cabrillo_dialog.h"
-#include "frame/seams.h"
+#include "frame/win32_platform.h"
 #include "resources/resource.h"
 
 namespace {
@@ -110,7 +110,7 @@ class Win32Ui final : public ModuleUi {
 
 }  // namespace
 
-ModuleUi& DefaultModuleUi() {
+ModuleUi& Win32ModuleUi() {
   static Win32Ui ui;
   return ui;
 }

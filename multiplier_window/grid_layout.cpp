@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "multiplier_window/window_state.h"
-#include "platform/module_lock.h"
 
 namespace {
 
@@ -91,15 +90,13 @@ void LayOutCallView(const GridSnapshot& snapshot, const GridRect& item,
 
 }  // namespace
 
-GridSnapshot TakeGridSnapshot() {
+GridSnapshot TakeGridSnapshot(const CContest& contest) {
   GridSnapshot snapshot;
   snapshot.enteredCall = g_strEnteredCall;
   snapshot.currentBand = g_nCurrentBand;
-  const ModuleLockGuard lock(g_moduleLock);
-  snapshot.bandCallRows = g_bandCallRows;
-  if (IsBandIndex(snapshot.currentBand)) {
-    snapshot.multipliers = g_bandMultipliers[snapshot.currentBand];
-  }
+  WindowView view = contest.TakeWindowView(snapshot.currentBand);
+  snapshot.bandCallRows = std::move(view.bandCallRows);
+  snapshot.multipliers = std::move(view.multipliers);
   return snapshot;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tables.h"
+#include "engine/contest.h"
 
 // A rectangle in the item's pixel coordinates; right and bottom are exclusive.
 struct GridRect {
@@ -59,9 +59,10 @@ struct GridSnapshot {
   std::vector<std::string> multipliers;  // the labels worked on the current band
 };
 
-// Copies the inputs of a painting: g_strEnteredCall, g_nCurrentBand, and under the module lock
-// g_bandCallRows and the current band's list of g_bandMultipliers. Window thread only.
-GridSnapshot TakeGridSnapshot();
+// Copies the inputs of a painting: g_strEnteredCall, g_nCurrentBand, and through the contest's
+// window view (taken under the module lock) the band rows and the current band's list of
+// worked multipliers. Window thread only.
+GridSnapshot TakeGridSnapshot(const CContest& contest);
 
 // The painting of `snapshot` into an item whose rectangle is `item`. Sorts a copy of the
 // labels (byte by byte, so digits before capitals); a row cell that is missing is not drawn.

@@ -18,7 +18,7 @@ void PaintGridOps(HDC dc, const std::vector<GridDrawOp>& ops) {
 
 void CCqWwInfoButton::DrawItem(const DRAWITEMSTRUCT& item) {
   const GridRect rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
-  const std::vector<GridDrawOp> ops = LayoutGrid(TakeGridSnapshot(), rect);
+  const std::vector<GridDrawOp> ops = LayoutGrid(TakeGridSnapshot(m_contest), rect);
   const CMemDC offScreen(item.hDC);
   PaintGridOps(offScreen.Get(), ops);
 }

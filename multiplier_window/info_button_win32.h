@@ -14,6 +14,9 @@
 
 class CCqWwInfoButton {
  public:
+  // Paints what `contest` holds, which must outlive the button.
+  explicit CCqWwInfoButton(const CContest& contest) : m_contest(contest) {}
+
   // Binds the object to the dialog's control (the button with the owner-draw style).
   void Attach(HWND button) { m_hWnd = button; }
   HWND Handle() const { return m_hWnd; }
@@ -23,6 +26,7 @@ class CCqWwInfoButton {
   void DrawItem(const DRAWITEMSTRUCT& item);
 
  private:
+  const CContest& m_contest;
   HWND m_hWnd = nullptr;
 };
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/seams.h"
-#include "frame/settings.h"
+#include "platform/settings.h"
 #include "multiplier_window/window_state.h"
 #include "platform/module_lock.h"
 #include "resources/resource.h"
@@ -25,7 +24,8 @@ constexpr int kGridShrink = 4;
 
 }  // namespace
 
-Multiplier::Multiplier() : m_refresh(*GetSeams().hostLink) {}
+Multiplier::Multiplier(const WindowLinks& links)
+    : m_settings(links.env.Settings()), m_btnGrid(links.contest), m_refresh(links.host, links.contest) {}
 
 Multiplier::~Multiplier() { m_refresh.Finish(); }
 
@@ -111,8 +111,8 @@ BOOL Multiplier::OnInitDialog() {
   }
   m_btnGrid.Attach(GetDlgItem(m_hWnd, IDC_GRID));
 
-  g_nWindowX = ReadSettingInt(kKeyWindowX);
-  g_nWindowY = ReadSettingInt(kKeyWindowY);
+  g_nWindowX = ReadSettingInt(m_settings, kKeyWindowX);
+  g_nWindowY = ReadSettingInt(m_settings, kKeyWindowY);
   if (g_nWindowX == 0) g_nWindowX = kDefaultWindowX;
   if (g_nWindowY == 0) g_nWindowY = kDefaultWindowY;
   SetWindowPos(m_hWnd, nullptr, g_nWindowX, g_nWindowY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -154,11 +154,11 @@ void Multiplier::OnSetCursor() {
   if (!GetWindowRect(m_hWnd, &rect)) return;
   if (rect.left != g_nWindowX) {
     g_nWindowX = rect.left;
-    WriteSettingInt(kKeyWindowX, g_nWindowX);
+    WriteSettingInt(m_settings, kKeyWindowX, g_nWindowX);
   }
   if (rect.top != g_nWindowY) {
     g_nWindowY = rect.top;
-    WriteSettingInt(kKeyWindowY, g_nWindowY);
+    WriteSettingInt(m_settings, kKeyWindowY, g_nWindowY);
   }
 }
 

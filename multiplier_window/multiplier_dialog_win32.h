@@ -15,6 +15,7 @@
 
 #include "multiplier_window/info_button_win32.h"
 #include "multiplier_window/window_refresh.h"
+#include "multiplier_window/window_thread_win32.h"
 
 // The timer that drives the refresh, and its period.
 inline constexpr UINT_PTR kRefreshTimerId = 1442;
@@ -28,7 +29,7 @@ void RearmMessageTaken();
 
 class Multiplier {
  public:
-  Multiplier();
+  explicit Multiplier(const WindowLinks& links);
   Multiplier(const Multiplier&) = delete;
   Multiplier& operator=(const Multiplier&) = delete;
   // Balances the window's link to the host (on the window's thread).
@@ -59,6 +60,7 @@ class Multiplier {
 
   HWND m_hWnd = nullptr;         // written under the module lock; read by others under it
   bool m_stopRequested = false;  // guarded by the module lock
+  ProfileStore& m_settings;
   CCqWwInfoButton m_btnGrid;
   WindowRefresh m_refresh;
 };

@@ -5,53 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/tables.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
 #include "multiplier_window/window_state.h"
-#include "platform/module_lock.h"
 
 namespace {
 
-constexpr char kEmptyCell[] = "   -";
-constexpr std::size_t kRowCells = 5;
-constexpr char kCallTime[] = "%H:%M";
 constexpr char kWorkedWithTitle[] = "SKOLP-NY-RTTY worked with ";
 constexpr char kYearTitle[] = "SKOLP-NY-RTTY ";
 constexpr char kWorkedOnTitle[] = "  DXCC worked on ";
 // A change of the host's frequency beyond this many Hz makes the window send "<SP1>".
 constexpr double kSp1Step = 300.0;
-
-// Cells 1 to 4 of every row back to "   -", then the mode, time and continent of the last QSO
-// with `call` on each band. A row without its five cells (no reset has built it) gets them,
-// the band name in front.
-void RebuildBandRows(const std::string& call) {
-  const ModuleLockGuard lock(g_moduleLock);
-  for (int k = 0; k < kContestBandCount; ++k) {
-    std::vector<std::string>& row = g_bandCallRows[k];
-    if (row.empty()) row.emplace_back(kContestBands[k]);
-    if (row.size() < kRowCells) row.resize(kRowCells);
-    for (std::size_t cell = 1; cell < kRowCells; ++cell) row[cell] = kEmptyCell;
-  }
-  if (call.empty()) return;
-  const std::size_t bands =
-      g_windowBandNames.size() < kContestBandCount ? g_windowBandNames.size() : kContestBandCount;
-  g_qsoList.ForEach([&](const CInfo& record) {
-    if (record.m_call != call) return;
-    for (std::size_t k = 0; k < bands; ++k) {
-      if (record.m_band != g_windowBandNames[k]) continue;
-      std::vector<std::string>& row = g_bandCallRows[k];
-      row[1] = record.m_mode;
-      row[2] = record.m_time.Format(kCallTime);
-      row[3] = record.m_continent;
-    }
-  });
-}
-
-std::string ContestYear() {
-  const ModuleLockGuard lock(g_moduleLock);
-  return g_strContestYear;
-}
 
 }  // namespace
 
@@ -84,7 +46,7 @@ std::string WindowRefresh::Run() {
   LinkOnce();
 
   g_strEnteredCall = m_link.GetEnteredCall().value_or(std::string());
-  RebuildBandRows(g_strEnteredCall);
+  m_contest.RebuildBandRows(g_strEnteredCall, g_windowBandNames);
 
   const std::optional<double> frequency = m_link.GetFrequency();
   if (frequency && std::fabs(*frequency - g_dLastSp1Frequency) > kSp1Step) {
@@ -94,7 +56,7 @@ std::string WindowRefresh::Run() {
   g_nCurrentBand = frequency ? BandIndexOfFrequency(*frequency) : -1;
 
   if (!g_strEnteredCall.empty()) return kWorkedWithTitle + g_strEnteredCall;
-  std::string title = kYearTitle + ContestYear() + kWorkedOnTitle;
+  std::string title = kYearTitle + m_contest.ContestYear() + kWorkedOnTitle;
   if (g_nCurrentBand >= 0) title += kContestBands[g_nCurrentBand];
   return title;
 }

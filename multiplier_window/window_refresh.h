@@ -9,17 +9,18 @@
 // A window whose link found no host does not try again; it then reads no call and no
 // frequency: the call is empty and no band is current.
 //
-// Run reads the QSO list and the contest year and rewrites the band rows under the module lock,
-// and makes every host call outside it.
+// Run reads the QSO list and the contest year and rewrites the band rows through the contest,
+// which takes the module lock, and makes every host call outside it.
 #pragma once
 
 #include <string>
 
-class HostLink;
+#include "engine/contest.h"
+#include "platform/env.h"
 
 class WindowRefresh {
  public:
-  explicit WindowRefresh(HostLink& link) : m_link(link) {}
+  WindowRefresh(HostLink& link, CContest& contest) : m_link(link), m_contest(contest) {}
   WindowRefresh(const WindowRefresh&) = delete;
   WindowRefresh& operator=(const WindowRefresh&) = delete;
 
@@ -38,6 +39,7 @@ class WindowRefresh {
   void LinkOnce();
 
   HostLink& m_link;
+  CContest& m_contest;
   bool m_linked = false;
 };
 

@@ -24,6 +24,8 @@ constexpr DWORD kAfterStopMs = 20;
 // One window thread, seen from the host's thread. Both events are manual-reset and belong to
 // this record; the thread uses them and nothing else of it.
 struct WindowThread {
+  explicit WindowThread(const WindowLinks& windowLinks) : links(windowLinks) {}
+  WindowLinks links;
   ScopedHandle started;   // the window object is published (or the thread gave up)
   ScopedHandle finished;  // the thread has left everything but its last instructions
   // Only to tell at unload whether the thread is still there: at process exit it has been
@@ -107,8 +109,8 @@ class Publication {
 };
 
 // Steps 1 to 4 of the window thread; 1 when a window already ran.
-DWORD RunWindow(HANDLE started) {
-  auto dialog = std::make_unique<Multiplier>();
+DWORD RunWindow(const WindowLinks& links, HANDLE started) {
+  auto dialog = std::make_unique<Multiplier>(links);
   {
     const ModuleLockGuard lock(g_moduleLock);
     if (g_pMultiplierDlg != nullptr) return 1;
@@ -126,7 +128,7 @@ DWORD WINAPI WindowThreadMain(void* parameter) {
   const HANDLE finished = thread->finished.get();
   DWORD result = 1;
   try {
-    result = RunWindow(started);
+    result = RunWindow(thread->links, started);
   } catch (...) {
   }
   SetEvent(started);
@@ -136,10 +138,10 @@ DWORD WINAPI WindowThreadMain(void* parameter) {
 
 }  // namespace
 
-void StartMultiplierWindow() {
+void StartMultiplierWindow(const WindowLinks& links) {
   WindowThreads& threads = Threads();
   threads.Sweep();
-  auto thread = std::make_unique<WindowThread>();
+  auto thread = std::make_unique<WindowThread>(links);
   thread->started = ScopedHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   thread->finished = ScopedHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!thread->started || !thread->finished) return;

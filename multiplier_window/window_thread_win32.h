@@ -17,9 +17,20 @@
 // All three run on the host's thread only.
 #pragma once
 
+#include "engine/contest.h"
+#include "platform/env.h"
+
+// What a window works with: the system (its position in the settings), the host it follows
+// and the contest it shows. All must outlive the window.
+struct WindowLinks {
+  Env& env;
+  HostLink& host;
+  CContest& contest;
+};
+
 // Starts a window thread unless one runs. Returns once the thread has published its window
 // object (or after a few seconds when the thread cannot start).
-void StartMultiplierWindow();
+void StartMultiplierWindow(const WindowLinks& links);
 
 // When a window thread runs: asks the window to stop (a window still being created ends as
 // soon as it exists), closes it synchronously, waits for the thread to finish (a few seconds

@@ -6,8 +6,7 @@
 //   GetFileVersionInfoA, VerQueryValueA with the sub-block "\";
 // - PortablePeVersionReader is our own reader of the PE file: the headers, the section table,
 //   the resource directory (type 16, name 1, the first language), the VS_VERSIONINFO block.
-// DefaultPeVersionReader is the one the module uses: version.dll's in a Windows build, ours
-// elsewhere.
+// The platform's Env reads with the one of its build.
 //
 // The contract:
 // - The version is there when the file is a PE image whose version resource holds a fixed
@@ -45,4 +44,3 @@ class PeVersionReader {
 PeVersionReader& PortablePeVersionReader();
 // Defined in Windows builds only.
 PeVersionReader& VersionDllPeVersionReader();
-PeVersionReader& DefaultPeVersionReader();

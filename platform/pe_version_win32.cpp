@@ -1,4 +1,4 @@
-// version.dll behind PeVersionReader, and the module's default reader in a Windows build.
+// version.dll behind PeVersionReader.
 // The query asks for the root block "\" with VerQueryValueW: the fixed file information that
 // VerQueryValueA gives too, without the ANSI conversion of the whole block that the A form makes.
 #include <windows.h>
@@ -57,4 +57,3 @@ PeVersionReader& VersionDllPeVersionReader() {
   return reader;
 }
 
-PeVersionReader& DefaultPeVersionReader() { return VersionDllPeVersionReader(); }

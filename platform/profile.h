@@ -6,7 +6,7 @@
 //   WritePrivateProfileStringA;
 // - PortableProfileStore is our own reader and writer with the same observable behaviour as
 //   Wine's kernel32, byte for byte in the files it writes. The scorer and the native tests use it.
-// DefaultProfileStore is the one the module uses: kernel32's in a Windows build, ours elsewhere.
+// The platform's Env hands the module the one of its build.
 //
 // The contract, as kernel32 behaves:
 // - A file name is relative to the current directory, "\" or "/" separating folders. No folder
@@ -56,4 +56,3 @@ class ProfileStore {
 ProfileStore& PortableProfileStore();
 // Defined in Windows builds only.
 ProfileStore& Kernel32ProfileStore();
-ProfileStore& DefaultProfileStore();

@@ -1,5 +1,4 @@
-// kernel32's private-profile functions behind ProfileStore, and the module's default store in
-// a Windows build.
+// kernel32's private-profile functions behind ProfileStore.
 #include <windows.h>
 
 #include <string>
@@ -35,4 +34,3 @@ ProfileStore& Kernel32ProfileStore() {
   return store;
 }
 
-ProfileStore& DefaultProfileStore() { return Kernel32ProfileStore(); }

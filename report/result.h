@@ -1,17 +1,19 @@
-// The result operation's module-wide state: the claimed score and the result text of the last
-// GetResult0 call (report/result.cpp). Both live from load to unload; only the host's thread
-// touches them.
+// The result operation's text: the score and summary report of the contest as it stands.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// The claimed score of the last GetResult0 call: points times the sum of all multipliers, as
-// 32-bit two's-complement arithmetic gives it (a product beyond the int32 range wraps). Set
-// before the export run of the same call, so the Cabrillo file of that call prints it. 0 at
-// load.
-extern int32_t g_claimedScore;
+#include "engine/contest.h"
 
-// The text the last GetResult0 call returned; the pointer it handed out stays valid until the
-// next call. Empty at load.
-extern std::string g_resultText;
+// Appends the whole result text to `text` (header, one row per band, the total row, the rates
+// block in a live run with records, the score line), sorts the contest's band list into report
+// order, and publishes the new worked-multiplier lists (g_bandMultipliers) for the Multiplier
+// window. Returns the claimed score: points times the sum of all multipliers, as 32-bit
+// two's-complement arithmetic gives it.
+//
+// Host thread. The tallies are made under the module lock, in one pass over the QSO list, and
+// the new lists are swapped in before it is released, so the window's thread sees either the
+// old lists or the new ones; the lists replaced are freed after it is released. On an
+// exception (exhausted memory) `text` holds what was appended so far.
+int32_t AppendResultText(CContest& contest, std::string& text);

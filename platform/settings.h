@@ -1,8 +1,8 @@
 // The module's settings: every key of section "Settings" in "Plugins\SKOLP-NY.ini", and the
 // few routines through which every part reads and writes them.
 //
-// Each read and each write is one immediate call of the profile functions (platform/profile.h)
-// of the build: nothing is cached or batched, a missing file reads as a file without keys, and
+// Each read and each write is one immediate call of the profile functions handed in (the
+// platform's Env::Settings()): nothing is cached or batched, a missing file reads as a file without keys, and
 // a write that fails is lost while the value in memory stays as set. Values keep at most
 // ProfileStore::kBufferSize - 1 (99) bytes. Each read has a buffer of its own, so the host's
 // thread and the Multiplier window's thread may read at the same time.
@@ -10,6 +10,13 @@
 
 #include <string>
 #include <string_view>
+
+#include "platform/profile.h"
+
+// Every setting lives in this section of this file; the relative path is resolved against the
+// host's current directory, "\" separating the folder.
+extern const std::string g_strIniSection;  // "Settings"
+extern const std::string g_strIniFile;     // "Plugins\SKOLP-NY.ini"
 
 // Keys, with the value they read as when absent or empty.
 inline constexpr char kKeyMultiplier[] = "Multiplier";  // 0/1, the Multiplier window wanted; 0
@@ -35,20 +42,20 @@ inline constexpr char kKeyCategoryOverlay[] = "Category_Overlay";
 inline constexpr char kKeyContest[] = "Contest";
 
 // The value of `key`, or `defaultValue` when the file has none.
-std::string ReadSettingText(std::string_view key, std::string_view defaultValue = {});
+std::string ReadSettingText(ProfileStore& store, std::string_view key, std::string_view defaultValue = {});
 // The value of `key` as a decimal integer (ParseDecimal); 0 when absent.
-int ReadSettingInt(std::string_view key);
+int ReadSettingInt(ProfileStore& store, std::string_view key);
 
 // Writes `value` so that it reads back as it was: a value with a blank at either end, or
 // enclosed in a pair of like quotes, is written inside double quotes (which the profile
 // functions strip on reading), and a line break becomes a blank so that a value never adds a
 // line to the file. False when the file could not be written.
-bool WriteSettingText(std::string_view key, std::string_view value);
-bool WriteSettingInt(std::string_view key, int value);
+bool WriteSettingText(ProfileStore& store, std::string_view key, std::string_view value);
+bool WriteSettingInt(ProfileStore& store, std::string_view key, int value);
 
 // The module's one integer-write routine: `value` formatted with "%i".
-bool WriteProfileInt(std::string_view section, std::string_view key, int value,
-                     std::string_view file);
+bool WriteProfileInt(ProfileStore& store, std::string_view section, std::string_view key,
+                     int value, std::string_view file);
 
 // The C library's decimal conversion: optional leading white space, an optional sign, then
 // decimal digits up to the first other character; 0 when no digit follows. Values beyond the
@@ -59,6 +66,3 @@ int ParseDecimal(std::string_view text);
 std::string EncodeSoapBox(std::string_view text);
 // The reverse: each "<CR>" becomes CR, then each "<LF>" LF.
 std::string DecodeSoapBox(std::string_view text);
-
-// Reads "Multiplier" into g_nUseMultiplier and "MyName" into g_strMyName.
-void LoadOwnSettings();

@@ -1,12 +1,11 @@
-#include "frame/settings.h"
+#include "platform/settings.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "frame/module_objects.h"
-#include "platform/profile.h"
 
-static_assert(ProfileStore::kBufferSize == kProfileBufferSize);
+const std::string g_strIniSection = "Settings";
+const std::string g_strIniFile = "Plugins\\SKOLP-NY.ini";
 
 namespace {
 
@@ -38,30 +37,33 @@ bool NeedsQuotes(std::string_view value) {
 
 }  // namespace
 
-std::string ReadSettingText(std::string_view key, std::string_view defaultValue) {
-  return DefaultProfileStore().Read(g_strIniSection, key, defaultValue, g_strIniFile);
+std::string ReadSettingText(ProfileStore& store, std::string_view key,
+                            std::string_view defaultValue) {
+  return store.Read(g_strIniSection, key, defaultValue, g_strIniFile);
 }
 
-int ReadSettingInt(std::string_view key) { return ParseDecimal(ReadSettingText(key)); }
+int ReadSettingInt(ProfileStore& store, std::string_view key) {
+  return ParseDecimal(ReadSettingText(store, key));
+}
 
-bool WriteSettingText(std::string_view key, std::string_view value) {
+bool WriteSettingText(ProfileStore& store, std::string_view key, std::string_view value) {
   std::string line(value.substr(0, value.find('\0')));
   for (char& c : line) {
     if (c == '\r' || c == '\n') c = ' ';
   }
   if (NeedsQuotes(line)) line = '"' + line + '"';
-  return DefaultProfileStore().Write(g_strIniSection, key, line, g_strIniFile);
+  return store.Write(g_strIniSection, key, line, g_strIniFile);
 }
 
-bool WriteSettingInt(std::string_view key, int value) {
-  return WriteProfileInt(g_strIniSection, key, value, g_strIniFile);
+bool WriteSettingInt(ProfileStore& store, std::string_view key, int value) {
+  return WriteProfileInt(store, g_strIniSection, key, value, g_strIniFile);
 }
 
-bool WriteProfileInt(std::string_view section, std::string_view key, int value,
-                     std::string_view file) {
+bool WriteProfileInt(ProfileStore& store, std::string_view section, std::string_view key,
+                     int value, std::string_view file) {
   char text[16];
   std::snprintf(text, sizeof text, "%i", value);
-  return DefaultProfileStore().Write(section, key, text, file);
+  return store.Write(section, key, text, file);
 }
 
 int ParseDecimal(std::string_view text) {
@@ -88,7 +90,3 @@ std::string DecodeSoapBox(std::string_view text) {
   return Replaced(Replaced(text, "<CR>", "\r"), "<LF>", "\n");
 }
 
-void LoadOwnSettings() {
-  g_nUseMultiplier = ReadSettingInt(kKeyMultiplier);
-  g_strMyName = ReadSettingText(kKeyMyName);
-}

@@ -1,3 +1,0 @@
-#include "cabrillo/cabrillo_record.h"
-
-CabrilloRecord g_cabrilloRecord;

@@ -1,0 +1,73 @@
+// The system outside Windows: POSIX files, and our own readers of the settings file and of
+// version resources.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/env.h"
+
+namespace {
+
+bool EndsWithExe(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string extension = name.substr(name.size() - 4);
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension == ".exe";
+}
+
+bool NoLeadBytes(unsigned char) { return false; }
+
+class PosixEnv final : public Env {
+ public:
+  ProfileStore& Settings() override { return PortableProfileStore(); }
+
+  // A name in the folder may be a FIFO, whose plain open for writing waits until some process
+  // opens it for reading: the host's thread would hang. O_NONBLOCK makes that open fail
+  // instead; regular files and devices open exactly as with fopen.
+  std::FILE* OpenForWriting(const std::string& name, bool append) override {
+    const int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return nullptr;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+    if (file == nullptr) ::close(fd);
+    return file;
+  }
+
+  bool FileExists(const std::string& name) override { return ::access(name.c_str(), F_OK) == 0; }
+
+  // Sorted, so that the search gives the same answer on every file system.
+  std::vector<std::string> ExecutablesInCurrentDirectory() override {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(".", error);
+    if (error) return names;
+    for (auto it = std::filesystem::begin(entries); it != std::filesystem::end(entries);
+         it.increment(error)) {
+      if (error) break;
+      std::string name = it->path().filename().string();
+      if (EndsWithExe(name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::optional<FileVersion> ReadFileVersion(const std::string& path) override {
+    return PortablePeVersionReader().Read(path);
+  }
+
+  LeadBytePredicate LeadBytes() override { return &NoLeadBytes; }
+};
+
+}  // namespace
+
+Env& SystemEnv() {
+  static PosixEnv env;
+  return env;
+}
