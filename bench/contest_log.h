@@ -15,6 +15,7 @@
 
 #include "engine/tables.h"
 #include "frame/entry_points.h"
+#include "frame/module_objects.h"
 #include "platform/module_lock.h"
 #include "platform/ole_date_time.h"
 
@@ -116,8 +117,8 @@ inline int Add(QsoArgs& q) {
 // What the contest reset does to the engine's tables before the host feeds its log again.
 inline void EmptyTables() {
   const ModuleLockGuard lock(g_moduleLock);
-  g_qsoList.RemoveAll();
-  g_bandList.clear();
+  TheModule().Contest().g_qsoList.RemoveAll();
+  TheModule().Contest().g_bandList.clear();
 }
 
 inline void Feed(std::vector<QsoArgs>& log) {

@@ -18,6 +18,7 @@
 #include "bench/contest_log.h"
 #include "engine/tables.h"
 #include "frame/entry_points.h"
+#include "frame/module_objects.h"
 #include "platform/module_lock.h"
 
 namespace {
@@ -46,7 +47,7 @@ void BM_RefeedAfterEmptying(benchmark::State& state) {
     Feed(log);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["stored"] = static_cast<double>(g_qsoList.GetCount());
+  state.counters["stored"] = static_cast<double>(TheModule().Contest().g_qsoList.GetCount());
   EmptyTables();
 }
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/contest_log.h"
-#include "cabrillo/cabrillo_record.h"
 #include "cabrillo/cabrillo_writer.h"
 #include "engine/tables.h"
 #include "frame/entry_points.h"
+#include "frame/module_objects.h"
 #include "platform/module_lock.h"
 
 namespace {
@@ -36,7 +36,7 @@ void FeedContestLog(std::size_t n, unsigned seed) {
 void BM_GetResultLive(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   std::filesystem::create_directories("Plugins");
-  g_exportFlag = 0;
+  TheModule().Contest().g_exportFlag = 0;
   FeedContestLog(n, 4);
   std::size_t length = 0;
   for (auto _ : state) {
@@ -45,11 +45,11 @@ void BM_GetResultLive(benchmark::State& state) {
     length = std::char_traits<char>::length(text);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["stored"] = static_cast<double>(g_qsoList.GetCount());
+  state.counters["stored"] = static_cast<double>(TheModule().Contest().g_qsoList.GetCount());
   state.counters["text"] = static_cast<double>(length);
   const ModuleLockGuard lock(g_moduleLock);
-  g_qsoList.RemoveAll();
-  g_bandList.clear();
+  TheModule().Contest().g_qsoList.RemoveAll();
+  TheModule().Contest().g_bandList.clear();
 }
 
 // The same with the caches emptied before every call (untimed): the log is then read from
@@ -60,7 +60,7 @@ void BM_GetResultLive(benchmark::State& state) {
 void BM_GetResultLiveColdCache(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   std::filesystem::create_directories("Plugins");
-  g_exportFlag = 0;
+  TheModule().Contest().g_exportFlag = 0;
   FeedContestLog(n, 4);
   std::vector<char> evict(std::size_t{128} << 20);
   for (auto _ : state) {
@@ -72,8 +72,8 @@ void BM_GetResultLiveColdCache(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   const ModuleLockGuard lock(g_moduleLock);
-  g_qsoList.RemoveAll();
-  g_bandList.clear();
+  TheModule().Contest().g_qsoList.RemoveAll();
+  TheModule().Contest().g_bandList.clear();
 }
 
 // The Cabrillo QSO lines of an export run over n QSOs, made as the export makes them (taken
@@ -81,24 +81,22 @@ void BM_GetResultLiveColdCache(benchmark::State& state) {
 void BM_CabrilloQsoLines(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   FeedContestLog(n, 4);
-  g_cabrilloRecord.CallSign = "SM5XYZ";
   std::size_t bytes = 0;
+  std::string lines;
   for (auto _ : state) {
-    g_qsoList.ForEach([&bytes](const CInfo& r) {
-      AddCabrilloQsoLine(r.m_call, r.m_freqKHz, r.m_mode == "RTTY" ? "RY" : "??", r.m_time,
-                         r.m_exchSent, r.m_exchRcvd);
-      if (g_cabrilloRecord.QsoLines.size() >= std::size_t{1} << 16) {
-        bytes += g_cabrilloRecord.QsoLines.size();
-        g_cabrilloRecord.QsoLines.clear();
+    TheModule().Contest().g_qsoList.ForEach([&](const CInfo& r) {
+      AddCabrilloQsoLine(lines, "SM5XYZ", r);
+      if (lines.size() >= std::size_t{1} << 16) {
+        bytes += lines.size();
+        lines.clear();
       }
     });
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  g_cabrilloRecord = {};
   const ModuleLockGuard lock(g_moduleLock);
-  g_qsoList.RemoveAll();
-  g_bandList.clear();
+  TheModule().Contest().g_qsoList.RemoveAll();
+  TheModule().Contest().g_bandList.clear();
 }
 
 BENCHMARK(BM_CabrilloQsoLines)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "cabrillo/cabrillo_header.h"
+#include "cabrillo/mbcs_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 
 #include "cabrillo/cabrillo_dialog.h"
 #include "cabrillo/cabrillo_record.h"
-#include "frame/seams.h"
 #include "platform/test_work_directory.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST(FileCallSign, ReplacesWhatFileNamesRefuseAndTrims) {
       {"CONX", "CONX"},
       {"COM0", "COM0"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(FileCallSignOf(c.callSign), c.expected) << c.callSign;
+  for (const Case& c : kCases) EXPECT_EQ(FileCallSignOf(c.callSign, NoLeadBytes), c.expected) << c.callSign;
 }
 
 TEST(SoapBoxForFile, StartsASoapBoxLineAtEachLineBreak) {
@@ -63,7 +63,7 @@ TEST(SoapBoxForFile, StartsASoapBoxLineAtEachLineBreak) {
       {"a<LF>b", "ab"},
       {"a<CR>b", "a\r\nSOAPBOX: b"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(SoapBoxForFile(c.encoded), c.expected) << c.encoded;
+  for (const Case& c : kCases) EXPECT_EQ(SoapBoxForFile(c.encoded, NoLeadBytes), c.expected) << c.encoded;
 }
 
 // Plays the operator of the Cabrillo dialog: keeps what the dialog showed, then edits and
@@ -111,14 +111,15 @@ class CabrilloHeader : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory("Plugins");
-    g_cabrilloRecord = {};
-    g_cabrilloRecord.QsoLines = "QSO: of an earlier run\r\n";
   }
-  void TearDown() override { g_cabrilloRecord = {}; }
+
+  bool EditCabrilloHeader(const std::string& callSign) {
+    return ::EditCabrilloHeader(m_record, callSign, SystemEnv(), m_dialog);
+  }
 
   TestWorkDirectory m_directory;
   FakeCabrilloDialog m_dialog;
-  ScopedSeam<ModuleUi> m_seam{&Seams::ui, m_dialog};
+  CabrilloRecord m_record;
 };
 
 TEST_F(CabrilloHeader, ShowsTheStoredValuesAndTheFixedCategories) {
@@ -152,7 +153,7 @@ TEST_F(CabrilloHeader, ShowsTheStoredValuesAndTheFixedCategories) {
 
   // Cancelled: nothing is stored, but the record is ready for the file all the same.
   EXPECT_EQ(TestWorkDirectory::Bytes(kSettingsPath), settings);
-  const CabrilloRecord& r = g_cabrilloRecord;
+  const CabrilloRecord& r = m_record;
   EXPECT_EQ(r.CallSign, "SM5ABC/P");
   EXPECT_EQ(r.FileCallSign, "SM5ABC_P");
   EXPECT_EQ(r.Name, std::string(99, 'n'));
@@ -160,7 +161,6 @@ TEST_F(CabrilloHeader, ShowsTheStoredValuesAndTheFixedCategories) {
   EXPECT_EQ(r.CategoryOperator, "SINGLE-OP");
   EXPECT_EQ(r.CategoryOverlay, "NONE");
   EXPECT_EQ(r.SoapBox, "first\r\nSOAPBOX: second");
-  EXPECT_TRUE(r.QsoLines.empty());
 }
 
 TEST_F(CabrilloHeader, WithoutSettingsTheOperatorsAreTheCallSign) {
@@ -177,8 +177,8 @@ TEST_F(CabrilloHeader, WithoutSettingsTheOperatorsAreTheCallSign) {
   for (const Case& c : kCases) {
     EditCabrilloHeader(c.callSign);
     EXPECT_EQ(m_dialog.shown->CallSign, c.callSign) << '"' << c.callSign << '"';
-    EXPECT_EQ(g_cabrilloRecord.CallSign, c.callSign) << '"' << c.callSign << '"';
-    EXPECT_EQ(g_cabrilloRecord.FileCallSign, c.fileCallSign) << '"' << c.callSign << '"';
+    EXPECT_EQ(m_record.CallSign, c.callSign) << '"' << c.callSign << '"';
+    EXPECT_EQ(m_record.FileCallSign, c.fileCallSign) << '"' << c.callSign << '"';
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(CabrilloHeader, OkStoresTheConfirmedValuesInTheirOrderAndDropsClaimed) {
             "Address_City=\r\nAddress_St_Prov=\r\nAddress_PostalCode=\r\nAddress_Country=\r\n"
             "Category=MULTI-OP\r\nCategory_Overlay=ROOKIE\r\nContest=SKOLP-NY-RTTY\r\nEmail=\r\n"
             "Club=\"  SK0UX \"\r\nSoapBox=first<CR><LF>second\r\n");
-  const CabrilloRecord& r = g_cabrilloRecord;
+  const CabrilloRecord& r = m_record;
   EXPECT_EQ(r.CallSign, "SM5XYZ");
   EXPECT_EQ(r.FileCallSign, "SM5ABC");
   EXPECT_EQ(r.Operators, "SM5ABC");
@@ -214,7 +214,6 @@ TEST_F(CabrilloHeader, OkStoresTheConfirmedValuesInTheirOrderAndDropsClaimed) {
   EXPECT_EQ(r.CategoryPower, "LOW");
   EXPECT_EQ(r.Location, "NY");
   EXPECT_EQ(r.SoapBox, "first\r\nSOAPBOX: second");
-  EXPECT_TRUE(r.QsoLines.empty());
 
   // The next header step brings back the operator's texts, not the categories.
   m_dialog.pressOk = false;
@@ -251,12 +250,12 @@ TEST_F(CabrilloHeader, SoapBoxLineBreaksSurviveTheSettingsFile) {
     EXPECT_NE(file.find(std::string("\r\nSoapBox=") + c.stored + "\r\n"), std::string::npos)
         << c.typed << "\n"
         << file;
-    EXPECT_EQ(g_cabrilloRecord.SoapBox, c.forFile) << c.typed;
+    EXPECT_EQ(m_record.SoapBox, c.forFile) << c.typed;
 
     m_dialog.pressOk = false;
     EditCabrilloHeader("SM5ABC");
     EXPECT_EQ(m_dialog.shown->SoapBox, c.shownNextTime) << c.typed;
-    EXPECT_EQ(g_cabrilloRecord.SoapBox, c.forFile) << c.typed;
+    EXPECT_EQ(m_record.SoapBox, c.forFile) << c.typed;
   }
 }
 

@@ -11,10 +11,9 @@
 #include "cabrillo/cabrillo_dialog.h"
 #include "cabrillo/cabrillo_header.h"
 #include "cabrillo/cabrillo_record.h"
-#include "frame/seams.h"
+#include "cabrillo/host_version.h"
 #include "platform/pe_version_contract_test.h"
 #include "platform/test_work_directory.h"
-#include "report/result.h"
 
 namespace {
 
@@ -23,19 +22,54 @@ const COleDateTime kNewYear0802 = COleDateTime::FromParts(2025, 1, 1, 8, 2, 41);
 class CabrilloWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_cabrilloRecord = {};
-    g_cabrilloRecord.CallSign = "SM5ABC";
-    g_cabrilloRecord.FileCallSign = "SM5ABC";
-    g_claimedScore = 0;
+    m_record.CallSign = "SM5ABC";
+    m_record.FileCallSign = "SM5ABC";
   }
-  void TearDown() override {
-    g_cabrilloRecord = {};
-    g_claimedScore = 0;
+
+  // A record as the module stores it; "RY" stands for the mode RTTY, "??" for another one.
+  static CInfo Qso(std::string_view call, int freqKHz, std::string_view mode,
+                   const COleDateTime& time, std::string_view exchSent, std::string_view exchRcvd) {
+    CInfo qso;
+    qso.m_call = call;
+    qso.m_freqKHz = freqKHz;
+    qso.m_mode = mode == "RY" ? "RTTY" : mode == "??" ? "CW" : mode;
+    qso.m_time = time;
+    qso.m_exchSent = exchSent;
+    qso.m_exchRcvd = exchRcvd;
+    return qso;
+  }
+  void AddLine(std::string_view call, int freqKHz, std::string_view mode, const COleDateTime& time,
+               std::string_view exchSent, std::string_view exchRcvd) {
+    AddCabrilloQsoLine(m_lines, m_record.CallSign,
+                       Qso(call, freqKHz, mode, time, exchSent, exchRcvd));
+  }
+  void AddQso(std::string_view call, int freqKHz, std::string_view mode, const COleDateTime& time,
+              std::string_view exchSent, std::string_view exchRcvd) {
+    m_qsos.Add(Qso(call, freqKHz, mode, time, exchSent, exchRcvd));
+  }
+  std::string WriteCabrilloFile() {
+    return ::WriteCabrilloFile(SystemEnv(), m_record, m_claimedScore, HostVersionText(SystemEnv()),
+                               m_qsos);
+  }
+
+  std::string LastQsoLine() const {
+    if (m_lines.size() < 2) return "(none)";
+    const std::size_t end = m_lines.rfind("\r\n", m_lines.size() - 3);
+    return m_lines.substr(end == std::string::npos ? 0 : end + 2);
+  }
+
+  std::size_t QsoLineCount() const {
+    std::size_t count = 0;
+    for (std::size_t at = m_lines.find("\r\n"); at != std::string::npos;
+         at = m_lines.find("\r\n", at + 2)) {
+      ++count;
+    }
+    return count;
   }
 
   // The record as a header step with these values leaves it.
-  static void FillRecord() {
-    CabrilloRecord& r = g_cabrilloRecord;
+  void FillRecord() {
+    CabrilloRecord& r = m_record;
     r.Operators = "SM5ABC";
     r.Name = "Olle Svensson";
     r.Address = "Storgatan 1";
@@ -60,24 +94,11 @@ class CabrilloWriter : public ::testing::Test {
   }
 
   TestWorkDirectory m_directory;
+  CabrilloRecord m_record;
+  int32_t m_claimedScore = 0;
+  CQsoList m_qsos;
+  std::string m_lines;
 };
-
-std::string LastQsoLine() {
-  const std::string& lines = g_cabrilloRecord.QsoLines;
-  if (lines.size() < 2) return "(none)";
-  const std::size_t end = lines.rfind("\r\n", lines.size() - 3);
-  return lines.substr(end == std::string::npos ? 0 : end + 2);
-}
-
-std::size_t QsoLineCount() {
-  const std::string& lines = g_cabrilloRecord.QsoLines;
-  std::size_t count = 0;
-  for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
-       at = lines.find("\r\n", at + 2)) {
-    ++count;
-  }
-  return count;
-}
 
 TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
   struct Case {
@@ -109,7 +130,7 @@ TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
        "QSO:  3580 RY 2025-01-01 0802 SM5ABC        599 003     OH2  BCD    599 004 X\r\n"},
   };
   for (const Case& c : kCases) {
-    AddCabrilloQsoLine(c.call, c.freqKHz, c.mode, c.time, c.exchSent, c.exchRcvd);
+    AddLine(c.call, c.freqKHz, c.mode, c.time, c.exchSent, c.exchRcvd);
     EXPECT_EQ(LastQsoLine(), c.expected) << c.call << " " << c.freqKHz;
   }
   EXPECT_EQ(QsoLineCount(), std::size(kCases));
@@ -119,19 +140,19 @@ TEST_F(CabrilloWriter, FormatsQsoLinesInTheirColumns) {
 TEST_F(CabrilloWriter, QsoLineTextsEndAtAZeroByteAndAreNeverCut) {
   using namespace std::string_view_literals;
   const std::string longExchange(300, 'N');
-  AddCabrilloQsoLine("OH2\0BCD"sv, -5, "R\0Y"sv, kNewYear0802, "001\0x"sv, longExchange);
+  AddLine("OH2\0BCD"sv, -5, "RY", kNewYear0802, "001\0x"sv, longExchange);
   EXPECT_EQ(LastQsoLine(),
-            "QSO:    -5  R 2025-01-01 0802 SM5ABC        599 001     OH2       "
+            "QSO:    -5 RY 2025-01-01 0802 SM5ABC        599 001     OH2       "
             "  599 " +
                 longExchange + "\r\n");
-  g_cabrilloRecord.CallSign = std::string(40, 'C');
-  AddCabrilloQsoLine(std::string(20, 'K'), -2147483647 - 1, "RY", kNewYear0802, "", "1");
+  m_record.CallSign = std::string(40, 'C');
+  AddLine(std::string(20, 'K'), -2147483647 - 1, "RY", kNewYear0802, "", "1");
   EXPECT_EQ(LastQsoLine(), "QSO: -2147483648 RY 2025-01-01 0802 " + std::string(40, 'C') +
                                " 599         " + std::string(20, 'K') + "  599 1\r\n");
 }
 
 TEST_F(CabrilloWriter, QsoLineFieldsSitAtTheirCharacterColumns) {
-  AddCabrilloQsoLine("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
+  AddLine("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
   const std::string line = LastQsoLine();
   // Columns counted from 1, as a log checker counts them.
   const auto column = [&](std::size_t from, std::size_t to) {
@@ -150,8 +171,8 @@ TEST_F(CabrilloWriter, QsoLineFieldsSitAtTheirCharacterColumns) {
 }
 
 TEST_F(CabrilloWriter, SentCallIsTheCallSignWhenTheLineIsMade) {
-  g_cabrilloRecord.CallSign = "SM5ABC/P";
-  AddCabrilloQsoLine("OH2BCD", 7035, "RY", kNewYear0802, "001", "002");
+  m_record.CallSign = "SM5ABC/P";
+  AddLine("OH2BCD", 7035, "RY", kNewYear0802, "001", "002");
   EXPECT_EQ(LastQsoLine(),
             "QSO:  7035 RY 2025-01-01 0802 SM5ABC/P      599 001     OH2BCD      599 002\r\n");
 }
@@ -182,9 +203,9 @@ const char kHeaderLines[] =
 
 TEST_F(CabrilloWriter, WritesTheHeaderTheQsoLinesAndTheEnd) {
   FillRecord();
-  g_claimedScore = 4;
-  AddCabrilloQsoLine("OH2BCD", 14083, "RY", kNewYear0802, "001 ANNA", "001 PEKKA");
-  AddCabrilloQsoLine("LA9XY", 7035, "??", kNewYear0802, "002 ANNA", "004 OLA");
+  m_claimedScore = 4;
+  AddQso("OH2BCD", 14083, "RY", kNewYear0802, "001 ANNA", "001 PEKKA");
+  AddQso("LA9XY", 7035, "??", kNewYear0802, "002 ANNA", "004 OLA");
 
   EXPECT_EQ(WriteCabrilloFile(), "File produced: SM5ABC.cbr");
 
@@ -201,7 +222,7 @@ TEST_F(CabrilloWriter, WritesTheHeaderTheQsoLinesAndTheEnd) {
 
 TEST_F(CabrilloWriter, WithoutQsosTheFileIsTheHeaderAndTheEnd) {
   FillRecord();
-  g_cabrilloRecord.SoapBox = "Happy New Year";
+  m_record.SoapBox = "Happy New Year";
   struct Case {
     int32_t claimed;
     const char* line;
@@ -211,7 +232,7 @@ TEST_F(CabrilloWriter, WithoutQsosTheFileIsTheHeaderAndTheEnd) {
                          {2147483647, "CLAIMED-SCORE: 2147483647"},
                          {-2147483647 - 1, "CLAIMED-SCORE: -2147483648"}};
   for (const Case& c : kCases) {
-    g_claimedScore = c.claimed;
+    m_claimedScore = c.claimed;
     EXPECT_EQ(WriteCabrilloFile(), "File produced: SM5ABC.cbr") << c.claimed;
     std::string expected = kHeaderLines;
     expected.replace(expected.find("CLAIMED-SCORE: 0"), 16, c.line);
@@ -225,11 +246,10 @@ TEST_F(CabrilloWriter, ReplacesTheFileAndWritesEachQsoOncePerResult) {
       "QSO: 14083 RY 2025-01-01 0802 SM5ABC        599 001     OH2BCD      599 001 PEKKA\r\n"
       "QSO: 14085 RY 2025-01-01 0802 SM5ABC        599 002     LA9XY       599 004 OLA\r\n";
   TestWorkDirectory::Put("SM5ABC.cbr", std::string(5000, 'x'));
+  AddQso("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
+  AddQso("LA9XY", 14085, "RY", kNewYear0802, "002", "004 OLA");
   for (int result = 0; result < 3; ++result) {
-    AddCabrilloQsoLine("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
-    AddCabrilloQsoLine("LA9XY", 14085, "RY", kNewYear0802, "002", "004 OLA");
     WriteCabrilloFile();
-    EXPECT_TRUE(g_cabrilloRecord.QsoLines.empty()) << result;
     const std::string file = TestWorkDirectory::Bytes("SM5ABC.cbr").value_or("");
     EXPECT_EQ(file.find('x'), std::string::npos) << result;
     const std::size_t first = file.find("QSO: ");
@@ -243,10 +263,9 @@ TEST_F(CabrilloWriter, ReplacesTheFileAndWritesEachQsoOncePerResult) {
 TEST_F(CabrilloWriter, SaysSoWhenTheFileCannotBeCreated) {
   // A folder of the file's name: the file cannot be created in its place.
   std::filesystem::create_directory("SM5ABC.cbr");
-  AddCabrilloQsoLine("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
+  AddQso("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
   EXPECT_EQ(WriteCabrilloFile(), "File not produced: SM5ABC.cbr");
   EXPECT_TRUE(std::filesystem::is_directory("SM5ABC.cbr"));
-  EXPECT_TRUE(g_cabrilloRecord.QsoLines.empty());
 }
 
 TEST_F(CabrilloWriter, NamesTheHostVersionOnTheCreatedByLine) {
@@ -306,9 +325,8 @@ TEST_F(CabrilloWriter, HostileHeaderValuesStillGiveAWellFormedFile) {
     for (int i = 0; i < 30; ++i) v.SoapBox += "line " + std::to_string(i) + "\r\n";
     v.SoapBox += "\n\r";
   });
-  ScopedSeam<ModuleUi> seam(&Seams::ui, dialog);
-  EXPECT_TRUE(EditCabrilloHeader("   "));
-  AddCabrilloQsoLine("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
+  EXPECT_TRUE(EditCabrilloHeader(m_record, "   ", SystemEnv(), dialog));
+  AddQso("OH2BCD", 14083, "RY", kNewYear0802, "001", "001 PEKKA");
 
   EXPECT_EQ(WriteCabrilloFile(), "File produced: TQVX.cbr");
   const std::string file = TestWorkDirectory::Bytes("TQVX.cbr").value_or("");

@@ -68,14 +68,14 @@ TEST(HostVersion, TakesTheFirstExecutableNamedTulm) {
         TestWorkDirectory::Put(f.name, f.bytes);
       }
     }
-    EXPECT_EQ(HostVersionText(), c.expected) << c.name;
+    EXPECT_EQ(HostVersionText(SystemEnv()), c.expected) << c.name;
   }
 }
 
 TEST(HostVersion, AFolderNamedLikeTheHostGivesNoVersion) {
   TestWorkDirectory directory;
   std::filesystem::create_directory("Tulm.exe");
-  EXPECT_EQ(HostVersionText(), "");
+  EXPECT_EQ(HostVersionText(SystemEnv()), "");
 }
 
 }  // namespace

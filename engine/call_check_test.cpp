@@ -56,7 +56,7 @@ class CallCheck : public EngineTest {
         Logged("W1AW", "K", "W1AW", "40m", "040 HIRAM"),
         Logged("W1AW", "K", "W1AW", "20m", "020 HIRAM"),
     };
-    for (const Qso& q : kLog) ASSERT_EQ(Add(q), 1) << q.call << " " << q.band;
+    for (const Qso& q : kLog) ASSERT_EQ(Add(module, q), 1) << q.call << " " << q.band;
   }
 };
 
@@ -103,64 +103,45 @@ TEST_F(CallCheck, AnswersAndPreviousExchange) {
   };
   for (const Case& c : kCases) {
     OutBuffer out;
-    OutBuffer never;
-    EXPECT_EQ(CheckCall(c.check, out.bytes, never.bytes), c.result) << c.what;
+    EXPECT_EQ(CheckCall(module, c.check, out.bytes), c.result) << c.what;
     if (c.out == nullptr) {
       EXPECT_TRUE(out.Untouched()) << c.what;
     } else {
       EXPECT_STREQ(out.bytes, c.out) << c.what;
       EXPECT_EQ(out.bytes[std::strlen(c.out) + 1], kUntouched) << c.what;
     }
-    EXPECT_TRUE(never.Untouched()) << c.what;
   }
 }
 
 TEST_F(CallCheck, PreviousExchangeFollowsRemovals) {
   OutBuffer out;
   Qso gone = Logged("OH2ABC", "OH", "OH2ABC", "80m");
-  engine_test::Remove(gone);
-  EXPECT_EQ(CheckCall(Probe("OH2ABC", "OH", "OH2ABC", "20m"), out.bytes), 2);
+  engine_test::Remove(module, gone);
+  EXPECT_EQ(CheckCall(module, Probe("OH2ABC", "OH", "OH2ABC", "20m"), out.bytes), 2);
   EXPECT_STREQ(out.bytes, "011 PEKKA");
 }
 
 TEST_F(CallCheck, ALongPreviousExchangeIsCutTo99Bytes) {
   const std::string longExchange(1 << 20, '9');
-  Add(Logged("LA1K", "LA", "LA1K", "40m", longExchange.c_str()));
+  Add(module, Logged("LA1K", "LA", "LA1K", "40m", longExchange.c_str()));
   OutBuffer out;
-  EXPECT_EQ(CheckCall(Probe("LA1K", "LA", "LA1K", "20m"), out.bytes), 2);
+  EXPECT_EQ(CheckCall(module, Probe("LA1K", "LA", "LA1K", "20m"), out.bytes), 2);
   EXPECT_EQ(std::string(out.bytes), longExchange.substr(0, kOutSize - 1));
   EXPECT_EQ(out.bytes[kOutSize], kUntouched);
-  EXPECT_EQ(CheckCall(Probe("LA1K", "LA", "LA1K", "20m"), nullptr), 2);
+  EXPECT_EQ(CheckCall(module, Probe("LA1K", "LA", "LA1K", "20m"), nullptr), 2);
 }
 
 using CallCheckInput = EngineTest;
 
-TEST_F(CallCheckInput, NullTextsReadAsEmpty) {
-  OutBuffer out;
-  EXPECT_EQ(CheckCallFunc0(nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           out.bytes, nullptr),
-            1);
-  EXPECT_TRUE(out.Untouched());
-  // A null band with a second band given makes no mismatch test.
-  EXPECT_EQ(CheckCallFunc0(nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, "DL", 0, 0, 0, 0.0, 0.0, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, "40m", out.bytes,
-                           nullptr),
-            2);
-  EXPECT_STREQ(out.bytes, "");
-}
-
 TEST_F(CallCheckInput, LongCallsAndHighBytes) {
   const std::string call = std::string(1 << 20, 'S') + "\xC5\xFF";
-  Add(Logged(call.c_str(), "\xD6Z", "", "\xB2"));
+  Add(module, Logged(call.c_str(), "\xD6Z", "", "\xB2"));
   OutBuffer out;
   Check c = Probe("", "\xD6Z", "", "\xB2");
   c.call = call;
-  EXPECT_EQ(CheckCall(c, out.bytes), 0);
+  EXPECT_EQ(CheckCall(module, c, out.bytes), 0);
   c.call.back() = '\xFE';
-  EXPECT_EQ(CheckCall(c, out.bytes), 1);
+  EXPECT_EQ(CheckCall(module, c, out.bytes), 1);
   EXPECT_STREQ(out.bytes, "");
 }
 
@@ -168,16 +149,16 @@ using CallCheckWindow = EngineTest;
 
 TEST_F(CallCheckWindow, EveryCheckButABandMismatchRearmsAnOpenWindow) {
   FakeMultiplierWindow window;
-  const ScopedSeam<MultiplierWindowControl> seam(&Seams::multiplierWindow, window);
+  CModule module({SystemEnv(), NoHostLink(), NoModuleUi(), window});
   OutBuffer out;
-  CheckCall(Probe("DL1AB", "DL", "DL1AB", "20m"), out.bytes);
+  CheckCall(module, Probe("DL1AB", "DL", "DL1AB", "20m"), out.bytes);
   EXPECT_EQ(window.m_rearms, 0) << "closed window";
 
   window.m_open = true;
-  CheckCall(Probe("DL1AB", "DL", "DL1AB", "20m"), out.bytes);
-  CheckCall(Probe("DL1AB", "", "DL1AB", "20m"), out.bytes);
+  CheckCall(module, Probe("DL1AB", "DL", "DL1AB", "20m"), out.bytes);
+  CheckCall(module, Probe("DL1AB", "", "DL1AB", "20m"), out.bytes);
   EXPECT_EQ(window.m_rearms, 2);
-  CheckCall(Probe("DL1AB", "DL", "DL1AB", "20m", "40m"), out.bytes);
+  CheckCall(module, Probe("DL1AB", "DL", "DL1AB", "20m", "40m"), out.bytes);
   EXPECT_EQ(window.m_rearms, 2) << "band mismatch";
 }
 

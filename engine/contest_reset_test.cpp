@@ -7,10 +7,8 @@
 
 #include "cabrillo/cabrillo_dialog.h"
 #include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
-#include "frame/settings.h"
+#include "frame/module.h"
+#include "platform/settings.h"
 #include "platform/module_lock.h"
 #include "platform/test_work_directory.h"
 
@@ -23,7 +21,7 @@ const char kOldUbnFile[] = "line of an earlier run\r\n";
 class FakeWindow final : public MultiplierWindowControl {
  public:
   bool IsOpen() override { return open; }
-  void Start() override {
+  void Start(CContest&) override {
     ++starts;
     open = true;
   }
@@ -39,7 +37,7 @@ class FakeUi final : public ModuleUi {
   bool RunSetupDialog(int&, std::string&) override { return false; }
   bool RunCabrilloDialog(CabrilloDialogValues& values) override {
     // The header step runs before the reset reads the settings: it sees no "Start" of its own.
-    startWhenShown = ReadSettingText(kKeyStart, "absent");
+    startWhenShown = ReadSettingText(SystemEnv().Settings(), kKeyStart, "absent");
     cabrilloCalls.push_back(values.CallSign);
     // Cancelled, so that the header step stores nothing and the file shows the reset's keys.
     return false;
@@ -49,32 +47,29 @@ class FakeUi final : public ModuleUi {
   std::string startWhenShown;
 };
 
-int Reset(int exportFlag, const char* ownCall = "SM5ABC", const char* operatorName = "Arg6",
-          COleDateTime* start = nullptr, COleDateTime* end = nullptr) {
-  return ResetStats0("x", exportFlag, ownCall, start, end, operatorName, "", "", "", "", "", "",
-                     "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "");
+int Reset(CModule& module, int exportFlag, const char* ownCall = "SM5ABC",
+          const char* operatorName = "Arg6", COleDateTime* start = nullptr,
+          COleDateTime* end = nullptr) {
+  ResetArgs args;
+  args.exportFlag = exportFlag;
+  args.ownCall = ownCall;
+  args.start = ReadDateTime(start);
+  args.end = ReadDateTime(end);
+  args.operatorName = operatorName != nullptr ? operatorName : "";
+  return module.Reset(args);
 }
 
 class ContestReset : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory("Plugins");
-    g_nUseMultiplier = 0;
-    g_strMyName.clear();
-    g_nStartToggle = 0;
-  }
-  void TearDown() override {
-    g_nUseMultiplier = 0;
-    g_strMyName.clear();
-    g_nStartToggle = 0;
-    g_exportFlag = 0;
   }
 
   TestWorkDirectory m_directory;
   FakeWindow m_window;
   FakeUi m_ui;
-  ScopedSeam<MultiplierWindowControl> m_windowSeam{&Seams::multiplierWindow, m_window};
-  ScopedSeam<ModuleUi> m_uiSeam{&Seams::ui, m_ui};
+  CModule module{{SystemEnv(), NoHostLink(), m_ui, m_window}};
+  CContest& contest = module.Contest();
 };
 
 // Successive resets: each row is one reset and what it must have done.
@@ -129,25 +124,25 @@ TEST_F(ContestReset, TogglesTheWindowStartAndTheUbnFileOverSuccessiveResets) {
       m_window.starts = 0;
       m_ui.cabrilloCalls.clear();
 
-      EXPECT_EQ(Reset(step.exportFlag), 1) << where;
+      EXPECT_EQ(Reset(module, step.exportFlag), 1) << where;
 
       EXPECT_EQ(m_ui.cabrilloCalls,
                 step.cabrilloShown ? std::vector<std::string>{"SM5ABC"}
                                    : std::vector<std::string>{})
           << where;
       EXPECT_EQ(m_window.starts, step.windowStarted ? 1 : 0) << where;
-      EXPECT_EQ(ReadSettingText(kKeyStart, "absent"), step.startAfter) << where;
+      EXPECT_EQ(ReadSettingText(SystemEnv().Settings(), kKeyStart, "absent"), step.startAfter) << where;
       EXPECT_EQ(TestWorkDirectory::Bytes("err.txt"),
                 step.freshUbnFile ? kFreshUbnFile : kOldUbnFile)
           << where;
-      EXPECT_EQ(g_exportFlag, step.exportFlag) << where;
+      EXPECT_EQ(contest.g_exportFlag, step.exportFlag) << where;
     }
   }
 }
 
 TEST_F(ContestReset, RunsTheCabrilloStepBeforeStoringStart) {
   TestWorkDirectory::Put(kSettingsPath, "[Settings]\r\nMultiplier=1\r\n");
-  Reset(1, "OH0XX");
+  Reset(module, 1, "OH0XX");
   EXPECT_EQ(m_ui.cabrilloCalls, std::vector<std::string>{"OH0XX"});
   EXPECT_EQ(m_ui.startWhenShown, "absent");
   EXPECT_EQ(TestWorkDirectory::Bytes(kSettingsPath), "[Settings]\r\nMultiplier=1\r\nStart=0\r\n");
@@ -158,32 +153,32 @@ TEST_F(ContestReset, StartsAnEmptyRunWithTheDatesAndTheOwnCall) {
     ModuleLockGuard lock(g_moduleLock);
     CInfo record;
     record.m_call = "SM5ABC";
-    g_qsoList.Add(record);
-    g_bandCallRows[3] = {"20m", "RTTY", "12:00", "EU", "-"};
-    g_bandMultipliers[2] = {"SM5"};
+    contest.g_qsoList.Add(record);
+    contest.g_bandCallRows[3] = {"20m", "RTTY", "12:00", "EU", "-"};
+    contest.g_bandMultipliers[2] = {"SM5"};
   }
-  g_bandList = {"20m", "40m"};
-  g_numberOk = 1;
+  contest.g_bandList = {"20m", "40m"};
+  contest.g_numberOk = 1;
   COleDateTime start = COleDateTime::FromParts(2013, 1, 1, 12, 0, 0);
   COleDateTime end = COleDateTime::FromParts(2013, 1, 2, 11, 59, 0);
 
-  EXPECT_EQ(Reset(0, "LA1ZZ", "Arg6", &start, &end), 1);
+  EXPECT_EQ(Reset(module, 0, "LA1ZZ", "Arg6", &start, &end), 1);
 
-  EXPECT_EQ(g_qsoList.GetCount(), 0u);
-  EXPECT_TRUE(g_bandList.empty());
+  EXPECT_EQ(contest.g_qsoList.GetCount(), 0u);
+  EXPECT_TRUE(contest.g_bandList.empty());
   for (int k = 0; k < kContestBandCount; ++k) {
-    EXPECT_EQ(g_bandCallRows[k],
+    EXPECT_EQ(contest.g_bandCallRows[k],
               (std::vector<std::string>{std::string(kContestBands[k]), "-", "-", "-", "-"}))
         << kContestBands[k];
   }
-  EXPECT_EQ(g_bandMultipliers[2], std::vector<std::string>{"SM5"});
-  EXPECT_EQ(g_numberOk, 1);
-  EXPECT_EQ(g_contestant, "LA1ZZ");
-  EXPECT_EQ(g_startText, "01.01");
-  EXPECT_EQ(g_strContestYear, "2013");
-  EXPECT_EQ(g_endText, "02.01.2013");
-  g_bandMultipliers[2].clear();
-  g_numberOk = 0;
+  EXPECT_EQ(contest.g_bandMultipliers[2], std::vector<std::string>{"SM5"});
+  EXPECT_EQ(contest.g_numberOk, 1);
+  EXPECT_EQ(contest.g_contestant, "LA1ZZ");
+  EXPECT_EQ(contest.g_startText, "01.01");
+  EXPECT_EQ(contest.g_strContestYear, "2013");
+  EXPECT_EQ(contest.g_endText, "02.01.2013");
+  contest.g_bandMultipliers[2].clear();
+  contest.g_numberOk = 0;
 }
 
 TEST_F(ContestReset, TakesTheOperatorNameFromTheSettingsOrElseFromItsSixthArgument) {
@@ -202,46 +197,32 @@ TEST_F(ContestReset, TakesTheOperatorNameFromTheSettingsOrElseFromItsSixthArgume
   for (const Case& c : kCases) {
     std::filesystem::remove(kSettingsPath);
     if (c.settings) TestWorkDirectory::Put(kSettingsPath, *c.settings);
-    Reset(0, "SM5ABC", c.operatorName);
-    EXPECT_EQ(g_strMyName, c.expected) << c.settings.value_or("no file");
+    Reset(module, 0, "SM5ABC", c.operatorName);
+    EXPECT_EQ(module.g_strMyName, c.expected) << c.settings.value_or("no file");
   }
 }
 
 TEST_F(ContestReset, ReadsTheMultiplierSettingEveryTime) {
   TestWorkDirectory::Put(kSettingsPath, "[Settings]\r\nMultiplier=1\r\n");
-  Reset(0);
-  EXPECT_EQ(g_nUseMultiplier, 1);
+  Reset(module, 0);
+  EXPECT_EQ(module.g_nUseMultiplier, 1);
   TestWorkDirectory::Put(kSettingsPath, "[Settings]\r\nMultiplier=0\r\n");
-  Reset(0);
-  EXPECT_EQ(g_nUseMultiplier, 0);
+  Reset(module, 0);
+  EXPECT_EQ(module.g_nUseMultiplier, 0);
 }
 
 TEST(ContestResetWithoutPluginsFolder, KeepsEveryValueInMemoryAndCreatesNoFolder) {
   TestWorkDirectory directory;
   FakeUi ui;
-  ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-  EXPECT_EQ(Reset(1, "SM5ABC", "Arg6"), 1);
+  CModule module({SystemEnv(), NoHostLink(), ui, NoMultiplierWindow()});
+  const CContest& contest = module.Contest();
+  EXPECT_EQ(Reset(module, 1, "SM5ABC", "Arg6"), 1);
   EXPECT_EQ(ui.cabrilloCalls, std::vector<std::string>{"SM5ABC"});
-  EXPECT_EQ(g_exportFlag, 1);
-  EXPECT_EQ(g_nUseMultiplier, 0);
-  EXPECT_EQ(g_strMyName, "Arg6");
+  EXPECT_EQ(contest.g_exportFlag, 1);
+  EXPECT_EQ(module.g_nUseMultiplier, 0);
+  EXPECT_EQ(module.g_strMyName, "Arg6");
   EXPECT_FALSE(std::filesystem::exists("Plugins"));
   EXPECT_FALSE(std::filesystem::exists("err.txt"));
-  g_exportFlag = 0;
-  g_strMyName.clear();
-}
-
-TEST(ContestResetWithNullArguments, ReadsThemAsEmpty) {
-  TestWorkDirectory directory;
-  EXPECT_EQ(ResetStats0(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
-                        0.0, 0.0, nullptr, nullptr, nullptr),
-            1);
-  EXPECT_EQ(g_contestant, "");
-  EXPECT_EQ(g_startText, "");
-  EXPECT_EQ(g_strContestYear, "");
-  EXPECT_EQ(g_endText, "");
-  EXPECT_EQ(g_strMyName, "");
 }
 
 }  // namespace

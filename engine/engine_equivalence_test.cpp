@@ -171,18 +171,18 @@ void ExpectSameRecord(const CInfo& a, const CInfo& b, const std::string& where) 
   EXPECT_EQ(a.m_time.m_status, b.m_time.m_status) << where;
 }
 
-void ExpectSameList(const Model& model, const std::string& where) {
-  ASSERT_EQ(g_qsoList.GetCount(), model.list.size()) << where;
+void ExpectSameList(const CContest& contest, const Model& model, const std::string& where) {
+  ASSERT_EQ(contest.g_qsoList.GetCount(), model.list.size()) << where;
   for (std::size_t i = 0; i < model.list.size(); ++i) {
-    ExpectSameRecord(g_qsoList.GetAt(i), model.list[i], where + " index " + std::to_string(i));
+    ExpectSameRecord(contest.g_qsoList.GetAt(i), model.list[i], where + " index " + std::to_string(i));
   }
   std::size_t visited = 0;
-  g_qsoList.ForEach([&](const CInfo& r) {
+  contest.g_qsoList.ForEach([&](const CInfo& r) {
     if (visited < model.list.size()) ExpectSameRecord(r, model.list[visited], where + " visit");
     ++visited;
   });
   EXPECT_EQ(visited, model.list.size()) << where;
-  EXPECT_EQ(g_bandList, model.bands) << where;
+  EXPECT_EQ(contest.g_bandList, model.bands) << where;
 }
 
 // Small pools, so that the same calls, bands, prefixes and records come back often.
@@ -268,7 +268,7 @@ using EngineEquivalence = EngineTest;
 
 TEST_F(EngineEquivalence, RandomSequencesAnswerAsTheLinearScans) {
   for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    engine_test::ResetEngineTables();
+    engine_test::ResetEngineTables(contest);
     WriteErrTxt("");
     Model model;
     Generator gen(seed);
@@ -284,29 +284,29 @@ TEST_F(EngineEquivalence, RandomSequencesAnswerAsTheLinearScans) {
           if (gen.Percent() < 30) q.time = gen.Time();
         }
         added.push_back(q);
-        ASSERT_EQ(engine_test::Add(q), model.Add(q)) << where;
+        ASSERT_EQ(engine_test::Add(module, q), model.Add(q)) << where;
       } else if (roll < 65) {
         Qso q = gen.NewQso();
         if (!added.empty() && gen.Percent() < 70) {
           q = added[gen.Index(added.size())];
         }
-        ASSERT_EQ(engine_test::Remove(q), model.Remove(q)) << where;
+        ASSERT_EQ(engine_test::Remove(module, q), model.Remove(q)) << where;
       } else if (roll < 99 || gen.Percent() < 90) {
         const engine_test::Check c = gen.NewCheck();
         char real[kOutSize];
         char expected[kOutSize];
         std::memset(real, '#', sizeof real);
         std::memset(expected, '#', sizeof expected);
-        ASSERT_EQ(engine_test::CheckCall(c, real), model.Check(c, expected)) << where;
+        ASSERT_EQ(engine_test::CheckCall(module, c, real), model.Check(c, expected)) << where;
         ASSERT_EQ(std::memcmp(real, expected, kOutSize), 0) << where;
       } else {
-        engine_test::ResetEngineTables();
+        engine_test::ResetEngineTables(contest);
         model.list.clear();
         model.bands.clear();
       }
-      if (step % 7 == 0) ExpectSameList(model, where);
+      if (step % 7 == 0) ExpectSameList(contest, model, where);
     }
-    ExpectSameList(model, "seed " + std::to_string(seed) + " end");
+    ExpectSameList(contest, model, "seed " + std::to_string(seed) + " end");
     EXPECT_EQ(ReadErrTxt(), model.errTxt) << "seed " << seed;
   }
 }

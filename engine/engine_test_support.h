@@ -1,6 +1,6 @@
-// Test support for the engine's entry points: a fixture that runs each test in a fresh
-// temporary working directory with empty tables, the arguments of AddData0 / RemoveData0 /
-// CheckCallFunc0 as named fields, and a Multiplier window fake.
+// Test support for the engine: a fixture that runs each test in a fresh temporary working
+// directory with a module of its own (fakes around it), the fields of a logged QSO and of a
+// call check as named values, and a Multiplier window fake.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,23 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <string>
 
-#include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
-#include "platform/module_lock.h"
+#include "engine/contest.h"
+#include "frame/module.h"
+#include "platform/env.h"
 
 namespace engine_test {
 
-inline void ResetEngineTables() {
-  {
-    const ModuleLockGuard lock(g_moduleLock);
-    g_qsoList.RemoveAll();
-  }
-  g_bandList.clear();
-  g_numberOk = 0;
+// Empties the log and the band list and clears the exchange flag, as a test starts them.
+inline void ResetEngineTables(CContest& contest) {
+  contest.g_qsoList.RemoveAll();
+  contest.g_bandList.clear();
+  contest.g_numberOk = 0;
 }
 
 // Each test in a directory of its own, entered for the test and removed afterwards, so that
@@ -41,14 +38,10 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
     m_previousDir = std::filesystem::current_path();
     std::filesystem::current_path(m_dir);
-    m_previousName = g_strMyName;
-    g_strMyName = "ANNA";
-    ResetEngineTables();
+    module.g_strMyName = "ANNA";
   }
 
   void TearDown() override {
-    ResetEngineTables();
-    g_strMyName = m_previousName;
     std::filesystem::current_path(m_previousDir);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
@@ -70,7 +63,10 @@ class EngineTest : public ::testing::Test {
  private:
   std::filesystem::path m_dir;
   std::filesystem::path m_previousDir;
-  std::string m_previousName;
+
+ protected:
+  CModule module{{SystemEnv(), NoHostLink(), NoModuleUi(), NoMultiplierWindow()}};
+  CContest& contest = module.Contest();
 };
 
 // The arguments of AddData0 and RemoveData0 that either of them reads.
@@ -90,24 +86,26 @@ struct Qso {
   std::string band = "20m";
 };
 
-// Arguments that neither operation reads get values that would show if they were read.
-inline int Add(Qso q) {
-  COleDateTime junk(1.0);
-  return AddData0(q.ownCall.c_str(), q.call.c_str(), &q.time, &junk, &junk, &junk, 7, q.freqHz,
-                  q.mode.c_str(), q.rstSent.c_str(), q.rstRcvd.c_str(), q.numberSent.c_str(),
-                  q.exchRcvd.c_str(), "x14", "x15", "x16", "x17", "x18", "x19", "x20", "x21",
-                  q.areaSource.c_str(), q.prefix.c_str(), 24, 25, 26, 27.0, 28.0, "x29",
-                  q.continent.c_str(), "x31", q.band.c_str(), "x33");
+inline QsoFields FieldsOf(const Qso& q) {
+  QsoFields f;
+  f.ownCall = q.ownCall;
+  f.call = q.call;
+  f.time = q.time;
+  f.freqHz = q.freqHz;
+  f.mode = q.mode;
+  f.rstSent = q.rstSent;
+  f.rstRcvd = q.rstRcvd;
+  f.numberSent = q.numberSent;
+  f.exchRcvd = q.exchRcvd;
+  f.areaSource = q.areaSource;
+  f.prefix = q.prefix;
+  f.continent = q.continent;
+  f.band = q.band;
+  return f;
 }
 
-inline int Remove(Qso q) {
-  COleDateTime junk(1.0);
-  return RemoveData0(q.ownCall.c_str(), q.call.c_str(), &q.time, &junk, &junk, &junk, 7,
-                     q.freqHz, q.mode.c_str(), q.rstSent.c_str(), q.rstRcvd.c_str(),
-                     q.numberSent.c_str(), q.exchRcvd.c_str(), "x14", "x15", "x16", "x17", "x18",
-                     "x19", "x20", "x21", q.areaSource.c_str(), q.prefix.c_str(), 24, 25, 26,
-                     27.0, 28.0, "x29", q.continent.c_str(), "x31", q.band.c_str(), "x33");
-}
+inline int Add(CModule& module, const Qso& q) { return module.AddQso(FieldsOf(q)); }
+inline int Remove(CModule& module, const Qso& q) { return module.RemoveQso(FieldsOf(q)); }
 
 // The arguments of CheckCallFunc0 that it reads; a null otherBand is passed as null.
 struct Check {
@@ -121,17 +119,28 @@ struct Check {
 // The size of the host's buffer for the previous exchange.
 inline constexpr std::size_t kOutSize = 100;
 
-inline int CheckCall(const Check& c, char* out, char* never = nullptr) {
-  return CheckCallFunc0(c.call.c_str(), 2, 3, "RTTY", "x5", "x6", "x7", "x8", "x9", "x10", "x11",
-                        "x12", c.areaSource.c_str(), c.prefix.c_str(), 15, 16, 17, 18.0, 19.0,
-                        "x20", "x21", "x22", "x23", "x24", c.band.c_str(), c.otherBand, out,
-                        never);
+// The answer, with the previous exchange written into `out` (kOutSize bytes) as the host's
+// buffer gets it.
+inline int CheckCall(CModule& module, const Check& c, char* out) {
+  CallQuery query;
+  query.call = c.call;
+  query.band = c.band;
+  if (c.otherBand != nullptr) query.otherBand = c.otherBand;
+  query.prefix = c.prefix;
+  query.areaSource = c.areaSource;
+  const CallAnswer answer = module.CheckCall(query);
+  if (answer.previousExchange && out != nullptr) {
+    const std::size_t n = std::min(answer.previousExchange->size(), kOutSize - 1);
+    answer.previousExchange->copy(out, n);
+    out[n] = '\0';
+  }
+  return answer.result;
 }
 
 class FakeMultiplierWindow final : public MultiplierWindowControl {
  public:
   bool IsOpen() override { return m_open; }
-  void Start() override {}
+  void Start(CContest&) override {}
   void RearmTimer() override { ++m_rearms; }
   void Stop() override {}
 

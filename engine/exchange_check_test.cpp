@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "engine/tables.h"
-#include "frame/entry_points.h"
+#include "engine/contest.h"
 
 namespace {
 
-int Valid(const char* text, int field) {
-  return StatsIsValidExchg0(text, "x", "y", "z", 8, 9, field);
-}
-
 class ExchangeCheck : public ::testing::Test {
  protected:
-  void SetUp() override { g_numberOk = 0; }
-  void TearDown() override { g_numberOk = 0; }
+  int Valid(const char* text, int field) {
+    return contest.IsValidExchange(text != nullptr ? text : "", field);
+  }
+
+  CContest contest{SystemEnv()};
 };
 
 TEST_F(ExchangeCheck, NumberNeedsThreeOrFourDigitsAboveZeroAndNot599) {
@@ -30,10 +28,10 @@ TEST_F(ExchangeCheck, NumberNeedsThreeOrFourDigitsAboveZeroAndNot599) {
       {nullptr, 0, 0},
   };
   for (const Case& c : kCases) {
-    g_numberOk = 0;
+    contest.g_numberOk = 0;
     const std::string shown = c.text != nullptr ? c.text : "(null)";
     EXPECT_EQ(Valid(c.text, 0), c.result) << shown;
-    EXPECT_EQ(g_numberOk, c.flagAfter) << shown;
+    EXPECT_EQ(contest.g_numberOk, c.flagAfter) << shown;
   }
 }
 
@@ -50,7 +48,7 @@ TEST_F(ExchangeCheck, NameIsLettersRightAfterANumber) {
     const std::string shown = c.name != nullptr ? c.name : "(null)";
     ASSERT_EQ(Valid("042", 0), 1);
     EXPECT_EQ(Valid(c.name, 1), c.result) << shown;
-    EXPECT_EQ(g_numberOk, c.result == 1 ? 0 : 1) << shown;
+    EXPECT_EQ(contest.g_numberOk, c.result == 1 ? 0 : 1) << shown;
   }
 }
 
@@ -73,10 +71,10 @@ TEST_F(ExchangeCheck, NameWithoutAPassedNumberFails) {
 
 TEST_F(ExchangeCheck, OtherFieldsAreNeverValidAndLeaveTheFlag) {
   for (const int field : {2, -1, 100}) {
-    g_numberOk = 1;
+    contest.g_numberOk = 1;
     EXPECT_EQ(Valid("001", field), 0) << field;
     EXPECT_EQ(Valid("PEKKA", field), 0) << field;
-    EXPECT_EQ(g_numberOk, 1) << field;
+    EXPECT_EQ(contest.g_numberOk, 1) << field;
   }
 }
 

@@ -4,8 +4,10 @@
 // contest); a call that fails inside gives the host the answer of a failed call instead.
 #include "frame/entry_points.h"
 
-#include <exception>
+#include <optional>
+#include <string_view>
 
+#include "frame/host_calls.h"
 #include "frame/module_objects.h"
 #include "platform/text.h"
 
@@ -29,28 +31,87 @@ std::optional<std::string_view> OptionalText(const char* text) {
   return std::string_view(text);
 }
 
-QsoFields QsoOf(const char* ownCall, const char* call, const COleDateTime* time,
-                unsigned int freqHz, const char* mode, const char* rstSent, const char* rstRcvd,
-                const char* numberSent, const char* exchRcvd, const char* areaSource,
-                const char* prefix, const char* continent, const char* band) {
+QsoFields FieldsOf(const host_calls::HostQso& q) {
   QsoFields qso;
-  qso.ownCall = HostText(ownCall);
-  qso.call = HostText(call);
-  qso.time = ReadDateTime(time);
-  qso.freqHz = freqHz;
-  qso.mode = HostText(mode);
-  qso.rstSent = HostText(rstSent);
-  qso.rstRcvd = HostText(rstRcvd);
-  qso.numberSent = HostText(numberSent);
-  qso.exchRcvd = HostText(exchRcvd);
-  qso.areaSource = HostText(areaSource);
-  qso.prefix = HostText(prefix);
-  qso.continent = HostText(continent);
-  qso.band = HostText(band);
+  qso.ownCall = HostText(q.ownCall);
+  qso.call = HostText(q.call);
+  qso.time = ReadDateTime(q.time);
+  qso.freqHz = q.freqHz;
+  qso.mode = HostText(q.mode);
+  qso.rstSent = HostText(q.rstSent);
+  qso.rstRcvd = HostText(q.rstRcvd);
+  qso.numberSent = HostText(q.numberSent);
+  qso.exchRcvd = HostText(q.exchRcvd);
+  qso.areaSource = HostText(q.areaSource);
+  qso.prefix = HostText(q.prefix);
+  qso.continent = HostText(q.continent);
+  qso.band = HostText(q.band);
   return qso;
 }
 
 }  // namespace
+
+namespace host_calls {
+
+int IsValidExchg0(CModule& module, const char* exchange, int field) {
+  return Barrier(0, [&] { return module.IsValidExchange(HostText(exchange), field); });
+}
+
+int ResetStats0(CModule& module, int exportFlag, const char* ownCall, COleDateTime* contestStart,
+                COleDateTime* contestEnd, const char* operatorName) {
+  return Barrier(1, [&] {
+    ResetArgs args;
+    args.exportFlag = exportFlag;
+    args.ownCall = HostText(ownCall);
+    args.start = ReadDateTime(contestStart);
+    args.end = ReadDateTime(contestEnd);
+    args.operatorName = HostText(operatorName);
+    return module.Reset(args);
+  });
+}
+
+int AddData0(CModule& module, const HostQso& qso) {
+  return Barrier(0, [&] { return module.AddQso(FieldsOf(qso)); });
+}
+
+int RemoveData0(CModule& module, const HostQso& qso) {
+  return Barrier(0, [&] { return module.RemoveQso(FieldsOf(qso)); });
+}
+
+int CheckCall0(CModule& module, const char* call, const char* areaSource, const char* prefix,
+               const char* band, const char* otherBand, char* previousExchange) {
+  return Barrier(static_cast<int>(kNoNewMultiplier), [&] {
+    CallQuery query;
+    query.call = HostText(call);
+    query.band = OptionalText(band);
+    query.otherBand = OptionalText(otherBand);
+    query.prefix = HostText(prefix);
+    query.areaSource = HostText(areaSource);
+    const CallAnswer answer = module.CheckCall(query);
+    if (answer.previousExchange) {
+      CopyToBuffer(*answer.previousExchange, previousExchange, kPreviousExchangeSize);
+    }
+    return answer.result;
+  });
+}
+
+const char* GetResult0(CModule& module, int* exported) {
+  // On a failure the text built so far: the pointer is always the module's result text.
+  Barrier(0, [&] {
+    module.GetResult(exported);
+    return 0;
+  });
+  return module.g_resultText.c_str();
+}
+
+void SetupSet0(CModule& module) {
+  Barrier(0, [&] {
+    module.Setup();
+    return 0;
+  });
+}
+
+}  // namespace host_calls
 
 extern "C" {
 
@@ -62,7 +123,7 @@ int SKOLP_CDECL StatsGetExchgCount0(const char*, const char*, const char*) { ret
 
 int SKOLP_CDECL StatsIsValidExchg0(const char* exchange, const char*, const char*, const char*, int,
                                    int, int field) {
-  return Barrier(0, [&] { return TheModule().IsValidExchange(HostText(exchange), field); });
+  return host_calls::IsValidExchg0(TheModule(), exchange, field);
 }
 
 int SKOLP_CDECL ResetStats0(const char*, int exportFlag, const char* ownCall,
@@ -71,15 +132,8 @@ int SKOLP_CDECL ResetStats0(const char*, int exportFlag, const char* ownCall,
                             const char*, const char*, const char*, const char*, const char*,
                             const char*, int, int, int, double, double, const char*, const char*,
                             const char*) {
-  return Barrier(1, [&] {
-    ResetArgs args;
-    args.exportFlag = exportFlag;
-    args.ownCall = HostText(ownCall);
-    args.start = ReadDateTime(contestStart);
-    args.end = ReadDateTime(contestEnd);
-    args.operatorName = HostText(operatorName);
-    return TheModule().Reset(args);
-  });
+  return host_calls::ResetStats0(TheModule(), exportFlag, ownCall, contestStart, contestEnd,
+                                 operatorName);
 }
 
 int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* time, COleDateTime*,
@@ -90,10 +144,9 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
                          const char*, const char* areaSource, const char* prefix, int, int, int,
                          double, double, const char*, const char* continent, const char*,
                          const char* band, const char*) {
-  return Barrier(0, [&] {
-    return TheModule().AddQso(QsoOf(ownCall, call, time, freqHz, mode, rstSent, rstRcvd,
-                                    numberSent, exchRcvd, areaSource, prefix, continent, band));
-  });
+  return host_calls::AddData0(TheModule(), {ownCall, call, time, freqHz, mode, rstSent, rstRcvd,
+                                            numberSent, exchRcvd, areaSource, prefix, continent,
+                                            band});
 }
 
 int SKOLP_CDECL RemoveData0(const char* ownCall, const char* call, COleDateTime* time,
@@ -104,10 +157,9 @@ int SKOLP_CDECL RemoveData0(const char* ownCall, const char* call, COleDateTime*
                             const char*, const char*, const char*, const char* areaSource,
                             const char* prefix, int, int, int, double, double, const char*,
                             const char* continent, const char*, const char* band, const char*) {
-  return Barrier(0, [&] {
-    return TheModule().RemoveQso(QsoOf(ownCall, call, time, freqHz, mode, rstSent, rstRcvd,
-                                       numberSent, exchRcvd, areaSource, prefix, continent, band));
-  });
+  return host_calls::RemoveData0(TheModule(), {ownCall, call, time, freqHz, mode, rstSent,
+                                               rstRcvd, numberSent, exchRcvd, areaSource, prefix,
+                                               continent, band});
 }
 
 int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsigned int, const char*,
@@ -116,36 +168,14 @@ int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsigned int, con
                                const char* prefix, int, int, int, double, double, const char*,
                                const char*, const char*, const char*, const char*, const char* band,
                                const char* otherBand, char* previousExchange, char*) {
-  return Barrier(static_cast<int>(kNoNewMultiplier), [&] {
-    CallQuery query;
-    query.call = HostText(call);
-    query.band = OptionalText(band);
-    query.otherBand = OptionalText(otherBand);
-    query.prefix = HostText(prefix);
-    query.areaSource = HostText(areaSource);
-    const CallAnswer answer = TheModule().CheckCall(query);
-    if (answer.previousExchange) {
-      CopyToBuffer(*answer.previousExchange, previousExchange, kPreviousExchangeSize);
-    }
-    return answer.result;
-  });
+  return host_calls::CheckCall0(TheModule(), call, areaSource, prefix, band, otherBand,
+                                previousExchange);
 }
 
 const char* SKOLP_CDECL GetResult0(int* exported) {
-  // On a failure the text built so far: the pointer is always the module's result text.
-  CModule& module = TheModule();
-  Barrier(0, [&] {
-    module.GetResult(exported);
-    return 0;
-  });
-  return module.g_resultText.c_str();
+  return host_calls::GetResult0(TheModule(), exported);
 }
 
-void SKOLP_CDECL SetupSet0() {
-  Barrier(0, [] {
-    TheModule().Setup();
-    return 0;
-  });
-}
+void SKOLP_CDECL SetupSet0() { host_calls::SetupSet0(TheModule()); }
 
 }  // extern "C"

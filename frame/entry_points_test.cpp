@@ -1,6 +1,75 @@
+// The ten entry points as the host calls them: the translation of their arguments (null texts
+// and dates included) onto the module, and the barrier that keeps every failure inside.
+#include "frame/entry_points.h"
+
 #include <gtest/gtest.h>
 
-#include "frame/entry_points.h"
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "frame/module_objects.h"
+#include "platform/test_work_directory.h"
+
+// A fault-injecting allocator for this test program: while armed, the allocation numbered
+// g_failAt (counted from arming) throws std::bad_alloc, as exhausted memory does.
+namespace {
+std::atomic<bool> g_armed{false};
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_failAt{0};
+std::atomic<bool> g_failed{false};
+
+void* Allocate(std::size_t size) {
+  if (g_armed.load() && g_allocations.fetch_add(1) == g_failAt.load()) {
+    g_failed = true;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+const char kUntouched = '#';
+constexpr std::size_t kOutSize = 100;
+
+struct OutBuffer {
+  OutBuffer() { std::memset(bytes, kUntouched, sizeof bytes); }
+  bool Untouched() const {
+    for (const char c : bytes) {
+      if (c != kUntouched) return false;
+    }
+    return true;
+  }
+  char bytes[kOutSize + 20];
+};
+
+// The module of the entry points, emptied for each test, in a folder of its own.
+class EntryPoints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStats0(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0, nullptr, nullptr,
+                nullptr);
+    TheModule().g_strMyName = "ANNA";
+  }
+  void TearDown() override { TheModule().g_strMyName.clear(); }
+
+  TestWorkDirectory m_directory;
+  CContest& contest = TheModule().Contest();
+};
 
 TEST(SetInfo, OneSetWithTwoExchangeFields) {
   EXPECT_EQ(GetNumberOfSets(), 1);
@@ -16,3 +85,133 @@ TEST(SetInfo, OnlySetZeroHasAName) {
     EXPECT_STREQ(name, "") << set;
   }
 }
+
+TEST_F(EntryPoints, NullTextsReadAsEmptyAndANullDateAsNull) {
+  EXPECT_EQ(AddData0(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0, nullptr,
+                     nullptr, nullptr, nullptr, nullptr),
+            0);
+  EXPECT_EQ(TestWorkDirectory::Bytes("err.txt"),
+            "QSO:  0" + std::string(16, ' ') + "   NO TX or RX NUMBER ||!\r\n");
+  EXPECT_EQ(contest.g_bandList, std::vector<std::string>{""});
+  EXPECT_EQ(RemoveData0(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0,
+                        nullptr, nullptr, nullptr, nullptr, nullptr),
+            0);
+
+  // Only what a stored QSO needs, the rest null: accepted, with a null time.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(AddData0(nullptr, "SM5A", nullptr, nullptr, nullptr, nullptr, 0, 14080000, "RTTY",
+                       nullptr, nullptr, "001", "005", nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, "SM", 0, 0, 0, 0.0, 0.0,
+                       nullptr, nullptr, nullptr, "20m", nullptr),
+              1);
+  }
+  ASSERT_EQ(contest.g_qsoList.GetCount(), 1u) << "two null dates are the same date";
+  EXPECT_EQ(contest.g_qsoList.GetAt(0).m_time.GetStatus(), COleDateTime::null);
+  EXPECT_EQ(contest.g_qsoList.GetAt(0).m_exchSent, "001 ANNA");
+  EXPECT_EQ(contest.g_qsoList.GetAt(0).m_area[kSM], CInfo::kAreaNotSet);
+
+  OutBuffer out, never;
+  EXPECT_EQ(CheckCallFunc0(nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           out.bytes, never.bytes),
+            1);
+  EXPECT_TRUE(out.Untouched());
+  // A null band with a second band given makes no mismatch test.
+  EXPECT_EQ(CheckCallFunc0(nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, "DL", 0, 0, 0, 0.0, 0.0, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, "40m", out.bytes,
+                           never.bytes),
+            2);
+  EXPECT_STREQ(out.bytes, "");
+  EXPECT_TRUE(never.Untouched()) << "the last buffer is the host's, never written";
+  EXPECT_EQ(StatsIsValidExchg0(nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 0);
+}
+
+TEST_F(EntryPoints, ANullResetReadsItsTextsAsEmpty) {
+  COleDateTime start = COleDateTime::FromParts(2013, 1, 1);
+  EXPECT_EQ(ResetStats0(nullptr, 0, "SM5ABC", &start, &start, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0,
+                        nullptr, nullptr, nullptr),
+            1);
+  EXPECT_EQ(contest.g_contestant, "SM5ABC");
+  TheModule().g_strMyName.clear();
+  EXPECT_EQ(ResetStats0(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0.0, 0.0,
+                        nullptr, nullptr, nullptr),
+            1);
+  EXPECT_EQ(contest.g_contestant, "");
+  EXPECT_EQ(contest.g_startText, "");
+  EXPECT_EQ(contest.g_strContestYear, "");
+  EXPECT_EQ(contest.g_endText, "");
+  EXPECT_EQ(TheModule().g_strMyName, "");
+}
+
+// Every allocation of each entry point fails in turn, the first one first: the host always
+// gets an answer (never an exception), and it is the answer of a failed call.
+TEST_F(EntryPoints, ExhaustedMemoryInsideGivesTheAnswerOfAFailedCall) {
+  const std::string call(200, 'K');  // long texts, so that copies of them allocate
+  const std::string exchange = "017 " + std::string(200, 'P');
+  COleDateTime start = COleDateTime::FromParts(2013, 1, 1, 8, 0);
+  const auto add = [&] {
+    return AddData0("SM5ABC", call.c_str(), &start, nullptr, nullptr, nullptr, 0, 14085000,
+                    "RTTY", "599", "599", "001", exchange.c_str(), "", "", "", "", "", "", "", "",
+                    call.c_str(), "SM", 0, 0, 0, 0.0, 0.0, "", "EU", "", "20m", "");
+  };
+  struct Case {
+    const char* entry;
+    std::function<bool()> answersAsFailed;  // runs the call; true when the answer is that of a failure
+  };
+  OutBuffer out;
+  const Case kCases[] = {
+      {"AddData0", [&] { return add() == 0; }},
+      {"RemoveData0",
+       [&] {
+         return RemoveData0("SM5ABC", call.c_str(), &start, nullptr, nullptr, nullptr, 0, 0,
+                            "RTTY", "", "", "001", exchange.c_str(), "", "", "", "", "", "", "",
+                            "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "", "20m", "") == 0;
+       }},
+      {"CheckCallFunc0",
+       [&] {
+         return CheckCallFunc0(call.c_str(), 0, 0, "", "", "", "", "", "", "", "", "",
+                               call.c_str(), "SM", 0, 0, 0, 0.0, 0.0, "", "", "", "", "", "20m",
+                               "20m", out.bytes, nullptr) == 1;
+       }},
+      {"ResetStats0",
+       [&] {
+         return ResetStats0("", 1, call.c_str(), &start, &start, "ANNA", "", "", "", "", "", "",
+                            "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "") == 1;
+       }},
+      {"GetResult0",
+       [&] {
+         int exported = 0;
+         const char* text = GetResult0(&exported);
+         return text != nullptr && exported == 0;
+       }},
+      {"SetupSet0",
+       [&] {
+         SetupSet0();
+         return true;
+       }},
+  };
+  for (const Case& c : kCases) {
+    for (long failAt = 0;; ++failAt) {
+      ASSERT_EQ(add(), 1) << c.entry << ": the log holds a QSO to work on";
+      g_allocations = 0;
+      g_failAt = failAt;
+      g_failed = false;
+      g_armed = true;
+      const bool asFailed = c.answersAsFailed();
+      g_armed = false;
+      if (!g_failed) break;  // the call made fewer allocations: every one has failed once
+      EXPECT_TRUE(asFailed) << c.entry << " with allocation " << failAt << " failing";
+      ASSERT_LT(failAt, 10000) << c.entry;
+    }
+  }
+}
+
+}  // namespace

@@ -1,12 +1,12 @@
-#include "frame/host_link.h"
-
+// The mode commands the host's thread sends at the end of a result, while the Multiplier
+// window does not link to the host itself.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frame/module_objects.h"
-#include "frame/seams.h"
+#include "frame/module.h"
+#include "platform/test_work_directory.h"
 
 namespace {
 
@@ -28,37 +28,35 @@ class FakeHostLink final : public HostLink {
 
 class HostModeCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_bHostModeSent = 0;
-    g_nUseMultiplier = 0;
-  }
-  void TearDown() override {
-    g_bHostModeSent = 0;
-    g_nUseMultiplier = 0;
-  }
+  TestWorkDirectory m_directory;
   FakeHostLink link_;
-  ScopedSeam<HostLink> seam_{&Seams::hostLink, link_};
+  CModule module_{{SystemEnv(), link_, NoModuleUi(), NoMultiplierWindow()}};
 };
 
 TEST_F(HostModeCommands, SentOnceConnected) {
-  SendHostModeCommands();
+  module_.GetResult(nullptr);
   EXPECT_EQ(link_.calls, (std::vector<std::string>{"connect", "<MODE:RTTY>", "<BAUDRATE:45.45>",
                                                    "disconnect"}));
-  EXPECT_EQ(g_bHostModeSent, 1);
+  EXPECT_EQ(module_.g_bHostModeSent, 1);
+  module_.GetResult(nullptr);
+  EXPECT_EQ(link_.calls.size(), 4u) << "sent once per load";
 }
 
 TEST_F(HostModeCommands, NothingSentWithoutHostButTriedAgainLater) {
   link_.running = false;
-  SendHostModeCommands();
+  module_.GetResult(nullptr);
   EXPECT_EQ(link_.calls, (std::vector<std::string>{"connect", "disconnect"}));
-  EXPECT_EQ(g_bHostModeSent, 0);
+  EXPECT_EQ(module_.g_bHostModeSent, 0);
+  link_.running = true;
+  module_.GetResult(nullptr);
+  EXPECT_EQ(module_.g_bHostModeSent, 1);
 }
 
 TEST_F(HostModeCommands, LeftToTheWindowWhileTheMultiplierSettingIsOn) {
-  g_nUseMultiplier = 1;
-  SendHostModeCommands();
+  module_.g_nUseMultiplier = 1;
+  module_.GetResult(nullptr);
   EXPECT_TRUE(link_.calls.empty());
-  EXPECT_EQ(g_bHostModeSent, 0);
+  EXPECT_EQ(module_.g_bHostModeSent, 0);
 }
 
 }  // namespace

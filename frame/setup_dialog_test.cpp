@@ -5,10 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "frame/entry_points.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
-#include "frame/settings.h"
+#include "frame/module.h"
+#include "platform/settings.h"
 #include "platform/test_work_directory.h"
 
 namespace {
@@ -40,14 +38,10 @@ class FakeSetupDialog final : public ModuleUi {
 class SetupDialog : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directory("Plugins"); }
-  void TearDown() override {
-    g_nUseMultiplier = 0;
-    g_strMyName.clear();
-  }
 
   TestWorkDirectory m_directory;
   FakeSetupDialog m_dialog;
-  ScopedSeam<ModuleUi> m_seam{&Seams::ui, m_dialog};
+  CModule module{{SystemEnv(), NoHostLink(), m_dialog, NoMultiplierWindow()}};
 };
 
 TEST_F(SetupDialog, OkStoresBothValuesInMemoryAndFile) {
@@ -77,12 +71,12 @@ TEST_F(SetupDialog, OkStoresBothValuesInMemoryAndFile) {
     m_dialog.newMultiplier = c.tick;
     m_dialog.newName = c.type;
 
-    SetupSet0();
+    module.Setup();
 
     EXPECT_EQ(m_dialog.shownMultiplier, c.shownMultiplier) << where;
     EXPECT_EQ(m_dialog.shownName, c.shownName) << where;
-    EXPECT_EQ(g_nUseMultiplier, c.multiplier) << where;
-    EXPECT_EQ(g_strMyName, c.name) << where;
+    EXPECT_EQ(module.g_nUseMultiplier, c.multiplier) << where;
+    EXPECT_EQ(module.g_strMyName, c.name) << where;
     EXPECT_EQ(TestWorkDirectory::Bytes(kSettingsPath), c.after) << where;
   }
 }
@@ -90,26 +84,28 @@ TEST_F(SetupDialog, OkStoresBothValuesInMemoryAndFile) {
 TEST_F(SetupDialog, ClosingWithoutOkWritesNothingButHasReloadedBoth) {
   const std::string before = "[Settings]\nMultiplier=1\nMyName=Olle\n";
   TestWorkDirectory::Put(kSettingsPath, before);
-  g_nUseMultiplier = 0;
-  g_strMyName = "from the last reset";
+  module.g_nUseMultiplier = 0;
+  module.g_strMyName = "from the last reset";
   m_dialog.pressOk = false;
   m_dialog.newName = "typed, then closed";
 
-  SetupSet0();
+  module.Setup();
 
   EXPECT_EQ(m_dialog.runs, 1);
-  EXPECT_EQ(g_nUseMultiplier, 1);
-  EXPECT_EQ(g_strMyName, "Olle");
+  EXPECT_EQ(module.g_nUseMultiplier, 1);
+  EXPECT_EQ(module.g_strMyName, "Olle");
   EXPECT_EQ(TestWorkDirectory::Bytes(kSettingsPath), before);
 }
 
 TEST_F(SetupDialog, ClosingWithoutOkForgetsTheResetsFallbackName) {
-  ResetStats0("", 0, "SM5ABC", nullptr, nullptr, "Arg6", "", "", "", "", "", "", "", "", "", 0,
-              0, 0, 0.0, 0.0, "", "", "");
-  ASSERT_EQ(g_strMyName, "Arg6");
+  ResetArgs reset;
+  reset.ownCall = "SM5ABC";
+  reset.operatorName = "Arg6";
+  module.Reset(reset);
+  ASSERT_EQ(module.g_strMyName, "Arg6");
   m_dialog.pressOk = false;
-  SetupSet0();
-  EXPECT_EQ(g_strMyName, "");
+  module.Setup();
+  EXPECT_EQ(module.g_strMyName, "");
   EXPECT_FALSE(TestWorkDirectory::Bytes(kSettingsPath));
 }
 

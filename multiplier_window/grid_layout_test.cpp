@@ -199,21 +199,20 @@ class GridSnapshotTest : public ::testing::Test {
   void TearDown() override {
     g_strEnteredCall.clear();
     g_nCurrentBand = -1;
-    const ModuleLockGuard lock(g_moduleLock);
-    g_bandMultipliers = {};
-    g_bandCallRows = {};
   }
+
+  CContest contest{SystemEnv()};
 };
 
 TEST_F(GridSnapshotTest, CopiesTheCurrentBandAndLeavesTheSharedListUnsorted) {
   {
     const ModuleLockGuard lock(g_moduleLock);
-    g_bandMultipliers[3] = {"SM5", "DL", "OH2", "9A"};
-    g_bandMultipliers[2] = {"LA1"};
-    g_bandCallRows = ResetRows();
+    contest.g_bandMultipliers[3] = {"SM5", "DL", "OH2", "9A"};
+    contest.g_bandMultipliers[2] = {"LA1"};
+    contest.g_bandCallRows = ResetRows();
   }
   g_nCurrentBand = 3;
-  const GridSnapshot snapshot = TakeGridSnapshot();
+  const GridSnapshot snapshot = TakeGridSnapshot(contest);
   EXPECT_EQ(snapshot.currentBand, 3);
   EXPECT_EQ(snapshot.enteredCall, "");
   EXPECT_EQ(snapshot.multipliers, (std::vector<std::string>{"SM5", "DL", "OH2", "9A"}));
@@ -223,17 +222,17 @@ TEST_F(GridSnapshotTest, CopiesTheCurrentBandAndLeavesTheSharedListUnsorted) {
   EXPECT_EQ(texts, (std::vector<PlacedText>{
                        {"9A", 5, 0}, {"DL", 45, 0}, {"OH2", 85, 0}, {"SM5", 125, 0}}));
   const ModuleLockGuard lock(g_moduleLock);
-  EXPECT_EQ(g_bandMultipliers[3], (std::vector<std::string>{"SM5", "DL", "OH2", "9A"}));
+  EXPECT_EQ(contest.g_bandMultipliers[3], (std::vector<std::string>{"SM5", "DL", "OH2", "9A"}));
 }
 
 TEST_F(GridSnapshotTest, WithoutABandNoLabelsAreCopied) {
   {
     const ModuleLockGuard lock(g_moduleLock);
-    g_bandMultipliers[0] = {"SM5"};
+    contest.g_bandMultipliers[0] = {"SM5"};
   }
   g_nCurrentBand = -1;
   g_strEnteredCall = "OH2ABC";
-  const GridSnapshot snapshot = TakeGridSnapshot();
+  const GridSnapshot snapshot = TakeGridSnapshot(contest);
   EXPECT_TRUE(snapshot.multipliers.empty());
   EXPECT_EQ(snapshot.enteredCall, "OH2ABC");
 }

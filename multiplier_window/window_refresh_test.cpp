@@ -10,8 +10,6 @@
 
 #include "engine/engine_test_support.h"
 #include "engine/tables.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
 #include "multiplier_window/window_state.h"
 #include "platform/module_lock.h"
 
@@ -62,24 +60,19 @@ class WindowRefreshTest : public engine_test::EngineTest {
     EngineTest::SetUp();
     ResetWindowState();
     const ModuleLockGuard lock(g_moduleLock);
-    g_strContestYear = "2013";
+    contest.g_strContestYear = "2013";
     for (int k = 0; k < kContestBandCount; ++k) {
-      g_bandCallRows[k] = {std::string(kContestBands[k]), "-", "-", "-", "-"};
+      contest.g_bandCallRows[k] = {std::string(kContestBands[k]), "-", "-", "-", "-"};
     }
   }
   void TearDown() override {
     ResetWindowState();
-    {
-      const ModuleLockGuard lock(g_moduleLock);
-      g_strContestYear.clear();
-      g_bandCallRows = {};
-    }
     EngineTest::TearDown();
   }
 
-  static BandTextLists Rows() {
+  BandTextLists Rows() {
     const ModuleLockGuard lock(g_moduleLock);
-    return g_bandCallRows;
+    return contest.g_bandCallRows;
   }
 
   FakeHost m_host;
@@ -104,7 +97,7 @@ TEST(BandIndexOfFrequency, WholeMegahertzTruncatedTowardZero) {
 
 TEST_F(WindowRefreshTest, LinksOnTheFirstRefreshAndSendsTheModeCommandsOncePerLoad) {
   {
-    WindowRefresh first(m_host);
+    WindowRefresh first(m_host, contest);
     first.Run();
     EXPECT_EQ(m_host.connects, 1);
     EXPECT_EQ(g_bWindowLinkReady, 1);
@@ -121,7 +114,7 @@ TEST_F(WindowRefreshTest, LinksOnTheFirstRefreshAndSendsTheModeCommandsOncePerLo
   }
   // A later window of the same load connects on its own thread but sends nothing again.
   m_host.commands.clear();
-  WindowRefresh second(m_host);
+  WindowRefresh second(m_host, contest);
   second.Run();
   EXPECT_EQ(m_host.connects, 2);
   EXPECT_TRUE(m_host.commands.empty());
@@ -130,7 +123,7 @@ TEST_F(WindowRefreshTest, LinksOnTheFirstRefreshAndSendsTheModeCommandsOncePerLo
 }
 
 TEST_F(WindowRefreshTest, AWindowThatNeverRefreshedHasNothingToFinish) {
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   refresh.Finish();
   EXPECT_EQ(m_host.connects, 0);
   EXPECT_EQ(m_host.disconnects, 0);
@@ -149,7 +142,7 @@ TEST_F(WindowRefreshTest, Sp1WhenTheHostMovedMoreThan300HzSinceItWasLastSent) {
       {7050000, true},
   };
   // clang-format on
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   refresh.Run();
   m_host.commands.erase(m_host.commands.begin(), m_host.commands.begin() + 2);
   ASSERT_EQ(m_host.commands, (std::vector<std::string>{"<SP1>"}));
@@ -167,7 +160,7 @@ TEST_F(WindowRefreshTest, Sp1WhenTheHostMovedMoreThan300HzSinceItWasLastSent) {
 
 TEST_F(WindowRefreshTest, AFirstFrequencyWithin300HzOfZeroSendsNoSp1) {
   m_host.frequency = 300.0;
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   refresh.Run();
   EXPECT_EQ(m_host.commands, kModeCommands);
   EXPECT_EQ(g_dLastSp1Frequency, 0.0);
@@ -187,7 +180,7 @@ TEST_F(WindowRefreshTest, TitleNamesTheTypedCallOrTheBandWithTheYear) {
       {"SM5ABC", 7050000, "SKOLP-NY-RTTY worked with SM5ABC", 2},
       {"SM5ABC", 10100000, "SKOLP-NY-RTTY worked with SM5ABC", -1},
   };
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   for (const Case& c : kCases) {
     m_host.call = c.call;
     m_host.frequency = c.hz;
@@ -217,10 +210,10 @@ TEST_F(WindowRefreshTest, BandRowsShowTheLastQsoWithTheTypedCallPerBand) {
   Qso otherCall = early;
   otherCall.call = "OH2ABC";
   otherCall.band = "15m";
-  for (const Qso& q : {early, late, on40, otherCase, offBand, otherCall}) ASSERT_EQ(Add(q), 1);
+  for (const Qso& q : {early, late, on40, otherCase, offBand, otherCall}) ASSERT_EQ(Add(module, q), 1);
 
   m_host.call = "SM5ABC";
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   refresh.Run();
   const std::vector<std::string> empty = {"   -", "   -", "   -", "   -"};
   auto row = [](const char* band, std::vector<std::string> cells) {
@@ -247,10 +240,10 @@ TEST_F(WindowRefreshTest, BandRowsShowTheLastQsoWithTheTypedCallPerBand) {
 TEST_F(WindowRefreshTest, RowsWithoutTheirCellsGetThem) {
   {
     const ModuleLockGuard lock(g_moduleLock);
-    g_bandCallRows = {};
-    g_bandCallRows[4] = {"15m", "RTTY"};
+    contest.g_bandCallRows = {};
+    contest.g_bandCallRows[4] = {"15m", "RTTY"};
   }
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   refresh.Run();
   const BandTextLists rows = Rows();
   for (int k = 0; k < kContestBandCount; ++k) {
@@ -265,7 +258,7 @@ TEST_F(WindowRefreshTest, WithoutAHostTheCallIsEmptyNoBandIsCurrentAndNoRetry) {
   m_host.call = "SM5ABC";
   g_strEnteredCall = "left over";
   g_nCurrentBand = 3;
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   EXPECT_EQ(refresh.Run(), "SKOLP-NY-RTTY 2013  DXCC worked on ");
   EXPECT_EQ(g_strEnteredCall, "");
   EXPECT_EQ(g_nCurrentBand, -1);
@@ -278,7 +271,7 @@ TEST_F(WindowRefreshTest, WithoutAHostTheCallIsEmptyNoBandIsCurrentAndNoRetry) {
 }
 
 TEST_F(WindowRefreshTest, AHostThatStopsAnsweringLeavesNoCallAndNoBand) {
-  WindowRefresh refresh(m_host);
+  WindowRefresh refresh(m_host, contest);
   m_host.call = "SM5ABC";
   refresh.Run();
   ASSERT_EQ(g_nCurrentBand, 3);

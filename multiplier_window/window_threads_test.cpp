@@ -13,8 +13,6 @@
 
 #include "engine/engine_test_support.h"
 #include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "frame/seams.h"
 #include "multiplier_window/grid_layout.h"
 #include "multiplier_window/window_refresh.h"
 #include "multiplier_window/window_state.h"
@@ -49,17 +47,19 @@ class AlternatingHost final : public HostLink {
   int m_calls = 0;
 };
 
-int Reset() {
-  COleDateTime start = COleDateTime::FromParts(2013, 1, 1);
-  COleDateTime end = COleDateTime::FromParts(2013, 1, 2);
-  return ResetStats0("x", 0, "SM5XYZ", &start, &end, "ANNA", "", "", "", "", "", "", "", "", "", 0,
-                     0, 0, 0.0, 0.0, "", "", "");
+int Reset(CModule& module) {
+  ResetArgs args;
+  args.ownCall = "SM5XYZ";
+  args.start = COleDateTime::FromParts(2013, 1, 1);
+  args.end = COleDateTime::FromParts(2013, 1, 2);
+  args.operatorName = "ANNA";
+  return module.Reset(args);
 }
 
 // One round of the host's work: a reset, a short log fed, a call checked, one QSO withdrawn, a
 // result built.
-void HostRound(int round) {
-  Reset();
+void HostRound(CModule& module, int round) {
+  Reset(module);
   for (int i = 0; i < 12; ++i) {
     Qso q;
     q.call = (i % 3 == 0) ? "OH2ABC" : "DL" + std::to_string(round % 7) + "X" + std::to_string(i);
@@ -67,13 +67,13 @@ void HostRound(int round) {
     q.areaSource = q.call;
     q.band = std::string(kContestBands[i % kContestBandCount]);
     q.time = COleDateTime::FromParts(2013, 1, 1, i % 24, round % 60);
-    Add(q);
-    if (i == 7) Remove(q);
+    Add(module, q);
+    if (i == 7) Remove(module, q);
   }
   Check check;
   char previous[engine_test::kOutSize] = {};
-  CheckCall(check, previous);
-  GetResult0(nullptr);
+  CheckCall(module, check, previous);
+  module.GetResult(nullptr);
 }
 
 // What a painting may show whatever the host's thread is doing: every band row has its five
@@ -99,17 +99,12 @@ class WindowAgainstHost : public engine_test::EngineTest {
     g_strEnteredCall.clear();
     g_nCurrentBand = -1;
     g_dLastSp1Frequency = 0.0;
-    {
-      const ModuleLockGuard lock(g_moduleLock);
-      g_bandCallRows = {};
-      g_bandMultipliers = {};
-    }
     EngineTest::TearDown();
   }
 };
 
 TEST_F(WindowAgainstHost, RefreshAndLayoutSeeWholeTablesWhileTheHostChangesThem) {
-  Reset();
+  Reset(module);
   std::atomic<bool> hostDone{false};
   std::atomic<int> refreshes{0};
   std::atomic<int> refreshesDuringHostWork{0};
@@ -118,11 +113,11 @@ TEST_F(WindowAgainstHost, RefreshAndLayoutSeeWholeTablesWhileTheHostChangesThem)
 
   std::thread window([&] {
     AlternatingHost host;
-    WindowRefresh refresh(host);
+    WindowRefresh refresh(host, contest);
     while (!hostDone.load()) {
       const std::string title = refresh.Run();
       if (title.rfind("SKOLP-NY-RTTY ", 0) != 0) ++titlesWrong;
-      const GridSnapshot snapshot = TakeGridSnapshot();
+      const GridSnapshot snapshot = TakeGridSnapshot(contest);
       if (!IsWhole(snapshot, LayoutGrid(snapshot, {0, 0, 386, 182}))) ++broken;
       ++refreshes;
     }
@@ -133,7 +128,7 @@ TEST_F(WindowAgainstHost, RefreshAndLayoutSeeWholeTablesWhileTheHostChangesThem)
   const auto deadline = std::chrono::steady_clock::now() + kRunTime;
   while (rounds < kMinimumRounds || std::chrono::steady_clock::now() < deadline) {
     const int before = refreshes.load();
-    HostRound(rounds++);
+    HostRound(module, rounds++);
     if (refreshes.load() != before) ++refreshesDuringHostWork;
   }
   hostDone = true;

@@ -80,9 +80,10 @@ class ModuleUi {
   // controls held; otherwise they are unchanged.
   virtual bool RunCabrilloDialog(CabrilloDialogValues& values) = 0;
   // A modal message box with `text` and `title`; `flags` are MessageBoxA's (0x40: an
-  // information icon and one OK button). Returns when the operator has closed it.
-  virtual void ShowMessage(const std::string& text, const std::string& title,
-                           unsigned int flags) = 0;
+  // information icon and one OK button). Returns when the operator has closed it. The base
+  // shows nothing, so fakes that do not care need not override it.
+  virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/,
+                           unsigned int /*flags*/) {}
 };
 
 // The Multiplier window as the host's thread sees it.

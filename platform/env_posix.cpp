@@ -1,11 +1,11 @@
 // The system outside Windows: POSIX files, and our own readers of the settings file and of
 // version resources.
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 
 #include "platform/env.h"
 
@@ -42,16 +42,15 @@ class PosixEnv final : public Env {
 
   bool FileExists(const std::string& name) override { return ::access(name.c_str(), F_OK) == 0; }
 
-  // Sorted, so that the search gives the same answer on every file system.
+  // Sorted, so that the search gives the same answer on every file system. A folder that
+  // cannot be read gives no names. readdir rather than std::filesystem: libstdc++'s directory
+  // iterator ends the process when memory runs out inside it, instead of throwing.
   std::vector<std::string> ExecutablesInCurrentDirectory() override {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(".", error);
-    if (error) return names;
-    for (auto it = std::filesystem::begin(entries); it != std::filesystem::end(entries);
-         it.increment(error)) {
-      if (error) break;
-      std::string name = it->path().filename().string();
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), &::closedir);
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+      std::string name = entry->d_name;
       if (EndsWithExe(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

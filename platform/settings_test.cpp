@@ -1,4 +1,4 @@
-#include "frame/settings.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/module_objects.h"
+
 #include "platform/test_work_directory.h"
 
 namespace {
@@ -68,37 +68,37 @@ TEST_F(SettingsFile, TextsReadBackAsWritten) {
       {k150, k150.substr(0, 99)},
   };
   for (const Case& c : kCases) {
-    EXPECT_TRUE(WriteSettingText(kKeyMyName, c.value)) << c.value;
-    EXPECT_EQ(ReadSettingText(kKeyMyName, "default"), c.readBack) << c.value;
+    EXPECT_TRUE(WriteSettingText(PortableProfileStore(), kKeyMyName, c.value)) << c.value;
+    EXPECT_EQ(ReadSettingText(PortableProfileStore(), kKeyMyName, "default"), c.readBack) << c.value;
   }
 }
 
 TEST_F(SettingsFile, StoresValuesOneLineEach) {
-  EXPECT_TRUE(WriteSettingText(kKeyName, "  Bob  "));
-  EXPECT_TRUE(WriteSettingText(kKeyClub, "x\r\nMultiplier=1"));
-  EXPECT_TRUE(WriteSettingText(kKeySoapBox, EncodeSoapBox("first\r\nsecond")));
-  EXPECT_TRUE(WriteSettingInt(kKeyWindowX, -250));
+  EXPECT_TRUE(WriteSettingText(PortableProfileStore(), kKeyName, "  Bob  "));
+  EXPECT_TRUE(WriteSettingText(PortableProfileStore(), kKeyClub, "x\r\nMultiplier=1"));
+  EXPECT_TRUE(WriteSettingText(PortableProfileStore(), kKeySoapBox, EncodeSoapBox("first\r\nsecond")));
+  EXPECT_TRUE(WriteSettingInt(PortableProfileStore(), kKeyWindowX, -250));
   EXPECT_EQ(TestWorkDirectory::Bytes(kSettingsPath),
             "[Settings]\r\nName=\"  Bob  \"\r\nClub=x  Multiplier=1\r\n"
             "SoapBox=first<CR><LF>second\r\ndxcc_x=-250\r\n");
-  EXPECT_EQ(ReadSettingInt(kKeyMultiplier), 0);
-  EXPECT_EQ(ReadSettingInt(kKeyWindowX), -250);
-  EXPECT_EQ(DecodeSoapBox(ReadSettingText(kKeySoapBox)), "first\r\nsecond");
+  EXPECT_EQ(ReadSettingInt(PortableProfileStore(), kKeyMultiplier), 0);
+  EXPECT_EQ(ReadSettingInt(PortableProfileStore(), kKeyWindowX), -250);
+  EXPECT_EQ(DecodeSoapBox(ReadSettingText(PortableProfileStore(), kKeySoapBox)), "first\r\nsecond");
 }
 
 TEST_F(SettingsFile, ReadsDefaultsFromAMissingFile) {
-  EXPECT_EQ(ReadSettingInt(kKeyMultiplier), 0);
-  EXPECT_EQ(ReadSettingText(kKeyMyName), "");
-  EXPECT_EQ(ReadSettingText(kKeyOperators, "SM5ABC"), "SM5ABC");
+  EXPECT_EQ(ReadSettingInt(PortableProfileStore(), kKeyMultiplier), 0);
+  EXPECT_EQ(ReadSettingText(PortableProfileStore(), kKeyMyName), "");
+  EXPECT_EQ(ReadSettingText(PortableProfileStore(), kKeyOperators, "SM5ABC"), "SM5ABC");
   EXPECT_FALSE(TestWorkDirectory::Bytes(kSettingsPath));
 }
 
 TEST(SettingsWithoutPluginsFolder, WritesFailAndCreateNothing) {
   TestWorkDirectory directory;
-  EXPECT_FALSE(WriteSettingInt(kKeyMultiplier, 1));
-  EXPECT_FALSE(WriteSettingText(kKeyMyName, "Bob"));
+  EXPECT_FALSE(WriteSettingInt(PortableProfileStore(), kKeyMultiplier, 1));
+  EXPECT_FALSE(WriteSettingText(PortableProfileStore(), kKeyMyName, "Bob"));
   EXPECT_FALSE(std::filesystem::exists("Plugins"));
-  EXPECT_EQ(ReadSettingInt(kKeyMultiplier), 0);
+  EXPECT_EQ(ReadSettingInt(PortableProfileStore(), kKeyMultiplier), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// GetResult0 through the entry points, in a fresh working directory per test: the result
+// The result operation of a module with fakes around it, in a fresh working directory per test: the result
 // texts byte for byte, the claimed score and its settings key, the worked-multiplier lists,
 // the export run's message box and -1, and the host link at the end.
 #include "report/result.h"
@@ -17,11 +17,9 @@
 #include "cabrillo/cabrillo_writer.h"
 #include "engine/engine_test_support.h"
 #include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "frame/host_link.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
-#include "frame/settings.h"
+#include "frame/module.h"
+#include "platform/test_work_directory.h"
+#include "platform/settings.h"
 #include "platform/module_lock.h"
 
 namespace {
@@ -96,11 +94,14 @@ class FakeHostLink final : public HostLink {
   Events& m_events;
 };
 
-int Reset(int exportFlag) {
-  COleDateTime start = COleDateTime::FromParts(2025, 1, 1, 8, 0);
-  COleDateTime end = COleDateTime::FromParts(2025, 1, 1, 11, 0);
-  return ResetStats0("x", exportFlag, "SM5ABC", &start, &end, "ANNA", "", "", "", "", "", "", "",
-                     "", "", 0, 0, 0, 0.0, 0.0, "", "", "");
+int Reset(CModule& module, int exportFlag) {
+  ResetArgs args;
+  args.exportFlag = exportFlag;
+  args.ownCall = "SM5ABC";
+  args.start = COleDateTime::FromParts(2025, 1, 1, 8, 0);
+  args.end = COleDateTime::FromParts(2025, 1, 1, 11, 0);
+  args.operatorName = "ANNA";
+  return module.Reset(args);
 }
 
 Qso At(Qso q, int hour, int minute, int second = 0) {
@@ -118,45 +119,27 @@ Qso Station(const std::string& call, const std::string& prefix, const std::strin
   return At(q, 8, 15);
 }
 
-class Result : public engine_test::EngineTest {
+class Result : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
     std::filesystem::create_directory("Plugins");
-    ClearRunState();
-    g_bHostModeSent = 1;  // most tests leave the host link out; HostLink tests clear it
-  }
-  void TearDown() override {
-    ClearRunState();
-    EngineTest::TearDown();
+    module.g_strMyName = "ANNA";
+    module.g_bHostModeSent = 1;  // most tests leave the host link out; HostLink tests clear it
   }
 
-  // The state at load.
-  static void ClearRunState() {
-    g_startText.clear();
-    g_endText.clear();
-    g_contestant.clear();
-    g_exportFlag = 0;
-    g_bHostModeSent = 0;
-    g_nUseMultiplier = 0;
-    g_claimedScore = 0;
-    g_resultText.clear();
+  std::string Result0(int* exported = nullptr) { return module.GetResult(exported); }
+
+  Texts Multipliers(int band) {
     const ModuleLockGuard lock(g_moduleLock);
-    for (auto& list : g_bandMultipliers) list.clear();
+    return contest.g_bandMultipliers[band];
   }
 
-  static std::string Result0(int* exported = nullptr) { return GetResult0(exported); }
-
-  static Texts Multipliers(int band) {
-    const ModuleLockGuard lock(g_moduleLock);
-    return g_bandMultipliers[band];
-  }
-
+  TestWorkDirectory m_directory;
   Events m_events;
   FakeUi m_ui{m_events};
   FakeHostLink m_host{m_events};
-  ScopedSeam<ModuleUi> m_uiSeam{&Seams::ui, m_ui};
-  ScopedSeam<HostLink> m_hostSeam{&Seams::hostLink, m_host};
+  CModule module{{SystemEnv(), m_host, m_ui, NoMultiplierWindow()}};
+  CContest& contest = module.Contest();
 };
 
 TEST_F(Result, EmptyBeforeAnyReset) {
@@ -167,11 +150,11 @@ TEST_F(Result, EmptyBeforeAnyReset) {
             "Total\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
             "\r\n"
             "Claimed score: 0 x (0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0) = 0");
-  EXPECT_EQ(ReadSettingText(kKeyClaimed, "absent"), "0");
+  EXPECT_EQ(ReadSettingText(SystemEnv().Settings(), kKeyClaimed, "absent"), "0");
 }
 
 TEST_F(Result, EmptyAfterALiveResetHasNoRatesBlock) {
-  Reset(0);
+  Reset(module, 0);
   EXPECT_EQ(Result0(),
             "\t\tSKOLP New Year RTTY Contest 01.01-01.01.2025 \r\n"
             "\t\t    Contestant: SM5ABC\r\n"
@@ -182,8 +165,8 @@ TEST_F(Result, EmptyAfterALiveResetHasNoRatesBlock) {
 }
 
 TEST_F(Result, OneCountedRecordInLiveMode) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("DL1ABC", "DL", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("DL1ABC", "DL", "20m")), 1);
   EXPECT_EQ(Result0(),
             "\t\tSKOLP New Year RTTY Contest 01.01-01.01.2025 \r\n"
             "\t\t    Contestant: SM5ABC\r\n"
@@ -196,19 +179,19 @@ TEST_F(Result, OneCountedRecordInLiveMode) {
             "\r\n"
             "Last QSO: 1 points\r\n"
             "Claimed score: 1 x (1 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0) = 1");
-  EXPECT_EQ(g_claimedScore, 1);
-  EXPECT_EQ(ReadSettingText(kKeyClaimed), "1");
+  EXPECT_EQ(module.g_claimedScore, 1);
+  EXPECT_EQ(ReadSettingText(SystemEnv().Settings(), kKeyClaimed), "1");
 }
 
 TEST_F(Result, BandSeenOnlyThroughRefusedQsosGivesARowOfZeros) {
-  Reset(0);
+  Reset(module, 0);
   Qso cw = Station("SM6CDE", "SM", "15m");
   cw.mode = "CW";
-  ASSERT_EQ(Add(cw), 0);
+  ASSERT_EQ(Add(module, cw), 0);
   Qso noNumber = Station("OH1AB", "OH", "160m");
   noNumber.numberSent.clear();
-  ASSERT_EQ(Add(noNumber), 0);
-  ASSERT_EQ(Add(Station("DL1ABC", "DL", "20m")), 1);
+  ASSERT_EQ(Add(module, noNumber), 0);
+  ASSERT_EQ(Add(module, Station("DL1ABC", "DL", "20m")), 1);
   const std::string text = Result0();
   EXPECT_EQ(text.substr(0, text.find("\r\nHourly")),
             kRunHeader + kColumns +
@@ -217,13 +200,13 @@ TEST_F(Result, BandSeenOnlyThroughRefusedQsosGivesARowOfZeros) {
                 "15m\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
                 "Total\t 1\t 1\t 1\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n");
   // The band list keeps the new order.
-  EXPECT_EQ(g_bandList, (Texts{"160m", "20m", "15m"}));
+  EXPECT_EQ(contest.g_bandList, (Texts{"160m", "20m", "15m"}));
 }
 
 TEST_F(Result, RecordWithAnEmptyCallCountsOnlyInTheTotalQsos) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("", "DL", "20m")), 1);
-  ASSERT_EQ(Add(Station("SM5AB", "SM", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("", "DL", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("SM5AB", "SM", "20m")), 1);
   EXPECT_EQ(Result0(), kRunHeader + kColumns +
                            "20m\t 1\t 1\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 1\t 0\r\n"
                            "Total\t 2\t 1\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 1\t 0\r\n"
@@ -236,8 +219,8 @@ TEST_F(Result, RecordWithAnEmptyCallCountsOnlyInTheTotalQsos) {
 }
 
 TEST_F(Result, OnlyEmptyCallsGiveAnEmptyRatesBlock) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("", "DL", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("", "DL", "20m")), 1);
   EXPECT_EQ(Result0(), kRunHeader + kColumns +
                            "20m\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
                            "Total\t 1\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
@@ -250,8 +233,8 @@ TEST_F(Result, OnlyEmptyCallsGiveAnEmptyRatesBlock) {
 }
 
 TEST_F(Result, Ox7IsADxccAndAnOxMultiplier) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("OX7AB", "OX", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("OX7AB", "OX", "20m")), 1);
   const std::string text = Result0();
   EXPECT_EQ(text.substr(0, text.find("\r\nHourly")),
             kRunHeader + kColumns +
@@ -263,8 +246,8 @@ TEST_F(Result, Ox7IsADxccAndAnOxMultiplier) {
 }
 
 TEST_F(Result, Oh0CountsUnderOhAndIsNoDxcc) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("OH0AB", "OH0", "40m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("OH0AB", "OH0", "40m")), 1);
   const std::string text = Result0();
   EXPECT_EQ(text.substr(0, text.find("\r\nHourly")),
             kRunHeader + kColumns +
@@ -274,14 +257,14 @@ TEST_F(Result, Oh0CountsUnderOhAndIsNoDxcc) {
 }
 
 TEST_F(Result, CallAreasAreDistinctPerBand) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("SM5AA", "SM", "20m")), 1);
-  ASSERT_EQ(Add(Station("SM5BB", "SM", "20m")), 1);
-  ASSERT_EQ(Add(Station("SM6CC", "SM", "20m")), 1);
-  ASSERT_EQ(Add(Station("SM5AA", "SM", "40m")), 1);
-  ASSERT_EQ(Add(Station("", "", "40m")), 1);  // an empty prefix would be a DXCC value
-  ASSERT_EQ(Add(Station("PY1AA", "", "40m")), 1);
-  ASSERT_EQ(Add(Station("PY2AA", "", "40m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("SM5AA", "SM", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("SM5BB", "SM", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("SM6CC", "SM", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("SM5AA", "SM", "40m")), 1);
+  ASSERT_EQ(Add(module, Station("", "", "40m")), 1);  // an empty prefix would be a DXCC value
+  ASSERT_EQ(Add(module, Station("PY1AA", "", "40m")), 1);
+  ASSERT_EQ(Add(module, Station("PY2AA", "", "40m")), 1);
   const std::string text = Result0();
   EXPECT_EQ(text.substr(0, text.find("\r\nHourly")),
             kRunHeader + kColumns +
@@ -319,11 +302,11 @@ TEST_F(Result, RateWindowsAtTenMinutes) {
        "Hourly (10min) pts rate:     1 (6) points/hour\r\n"},
   };
   for (const Case& c : kCases) {
-    Reset(0);
+    Reset(module, 0);
     Qso first = Station("DL1AA", "DL", "20m");
     first.time = c.first;
-    ASSERT_EQ(Add(first), 1) << c.what;
-    ASSERT_EQ(Add(At(Station("DL2BB", "DL", "20m"), 8, 10)), 1) << c.what;
+    ASSERT_EQ(Add(module, first), 1) << c.what;
+    ASSERT_EQ(Add(module, At(Station("DL2BB", "DL", "20m"), 8, 10)), 1) << c.what;
     EXPECT_EQ(Result0(), kRunHeader + kColumns +
                              "20m\t 2\t 2\t 1\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
                              "Total\t 2\t 2\t 1\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
@@ -339,10 +322,10 @@ TEST_F(Result, RateWindowsAtTenMinutes) {
 // The reference is the last record added, not the latest: 08:00 here, so that the two later
 // records count in both windows (measured from 10:00, the 08:00 one would count in neither).
 TEST_F(Result, ReferenceIsTheLastRecordAdded) {
-  Reset(0);
-  ASSERT_EQ(Add(At(Station("DL1AA", "DL", "20m"), 10, 0)), 1);
-  ASSERT_EQ(Add(At(Station("DL2BB", "DL", "40m"), 9, 55)), 1);
-  ASSERT_EQ(Add(At(Station("DL3CC", "DL", "40m"), 8, 0)), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, At(Station("DL1AA", "DL", "20m"), 10, 0)), 1);
+  ASSERT_EQ(Add(module, At(Station("DL2BB", "DL", "40m"), 9, 55)), 1);
+  ASSERT_EQ(Add(module, At(Station("DL3CC", "DL", "40m"), 8, 0)), 1);
   const std::string text = Result0();
   EXPECT_NE(text.find("\r\nHourly (10min) QSO rate:     3 (18) QSOs/hour\r\n"
                       "Hourly (10min) pts rate:     3 (18) points/hour\r\n"),
@@ -353,19 +336,16 @@ TEST_F(Result, ReferenceIsTheLastRecordAdded) {
 // Bad dates from the host: a null pointer (a null date), the statuses null and invalid; they
 // take part in the rates by their day counts, and nothing is undefined.
 TEST_F(Result, BadDatesTakePartInTheRates) {
-  Reset(0);
-  COleDateTime junk(1.0);
+  Reset(module, 0);
   Qso q = Station("DL1AA", "DL", "20m");
-  ASSERT_EQ(AddData0("SM5ABC", "DL1AA", nullptr, &junk, &junk, &junk, 7, 14085000, "RTTY", "599",
-                     "599", "001", "017 HANS", "", "", "", "", "", "", "", "", "DL1AA", "DL", 0, 0,
-                     0, 0.0, 0.0, "", "EU", "", "20m", ""),
-            1);
+  q.time = ReadDateTime(nullptr);  // what the entry point makes of a null date pointer
+  ASSERT_EQ(Add(module, q), 1);
   q = Station("DL2BB", "DL", "20m");
   q.time = COleDateTime(45658.35, COleDateTime::invalid);
-  ASSERT_EQ(Add(q), 1);
+  ASSERT_EQ(Add(module, q), 1);
   q = Station("DL3CC", "DL", "20m");
   q.time = COleDateTime(45658.35, COleDateTime::null);
-  ASSERT_EQ(Add(q), 1);
+  ASSERT_EQ(Add(module, q), 1);
   const std::string text = Result0();
   // The null pointer's day count 0.0 lies 125 years before the reference (45658.35): outside;
   // the invalid and the null date carry the reference's day count: inside both windows.
@@ -374,23 +354,23 @@ TEST_F(Result, BadDatesTakePartInTheRates) {
 }
 
 TEST_F(Result, FiftyPointsTimesEighteenMultipliers) {
-  Reset(0);
+  Reset(module, 0);
   const char* const kDxcc[] = {"DL", "G", "F", "I", "OK", "SP", "UA", "HA", "YO", "ES"};
   int qsos = 0;
   for (const char* prefix : kDxcc) {
-    ASSERT_EQ(Add(Station(std::string(prefix) + "1AA", prefix, "20m")), 1);
+    ASSERT_EQ(Add(module, Station(std::string(prefix) + "1AA", prefix, "20m")), 1);
     ++qsos;
   }
   for (int area = 1; area <= 3; ++area) {
-    ASSERT_EQ(Add(Station("OH" + std::to_string(area) + "AA", "OH", "20m")), 1);
+    ASSERT_EQ(Add(module, Station("OH" + std::to_string(area) + "AA", "OH", "20m")), 1);
     ++qsos;
   }
   for (int area = 1; area <= 5; ++area) {
-    ASSERT_EQ(Add(Station("SM" + std::to_string(area) + "AA", "SM", "20m")), 1);
+    ASSERT_EQ(Add(module, Station("SM" + std::to_string(area) + "AA", "SM", "20m")), 1);
     ++qsos;
   }
   for (int i = 0; qsos < 50; ++i, ++qsos) {
-    ASSERT_EQ(Add(Station("DL" + std::to_string(i) + "ZZ", "DL", "20m")), 1);
+    ASSERT_EQ(Add(module, Station("DL" + std::to_string(i) + "ZZ", "DL", "20m")), 1);
   }
   EXPECT_EQ(Result0(), kRunHeader + kColumns +
                            "20m\t 50\t 50\t 10\t 0\t 0\t 0\t 3\t 0\t 0\t 0\t 5\t 0\r\n"
@@ -401,18 +381,18 @@ TEST_F(Result, FiftyPointsTimesEighteenMultipliers) {
                            "\r\n"
                            "Last QSO: 1 points\r\n"
                            "Claimed score: 50 x (10 + 0 + 0 + 0 + 3 + 0 + 0 + 0 + 5 + 0) = 900");
-  EXPECT_EQ(g_claimedScore, 900);
-  EXPECT_EQ(ReadSettingText(kKeyClaimed), "900");
+  EXPECT_EQ(module.g_claimedScore, 900);
+  EXPECT_EQ(ReadSettingText(SystemEnv().Settings(), kKeyClaimed), "900");
 }
 
 TEST_F(Result, WorkedMultiplierListsPerBand) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("SM5AA", "SM", "20m")), 1);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
-  ASSERT_EQ(Add(Station("SM5AA", "SM", "80m")), 1);
-  ASSERT_EQ(Add(Station("OX3AA", "OX", "80m")), 1);
-  ASSERT_EQ(Add(Station("DL2AA", "DL", "20m")), 1);
-  ASSERT_EQ(Add(Station("LA9AA", "LA", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("SM5AA", "SM", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("SM5AA", "SM", "80m")), 1);
+  ASSERT_EQ(Add(module, Station("OX3AA", "OX", "80m")), 1);
+  ASSERT_EQ(Add(module, Station("DL2AA", "DL", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("LA9AA", "LA", "20m")), 1);
   Result0();
   EXPECT_EQ(Multipliers(0), Texts{});
   EXPECT_EQ(Multipliers(1), (Texts{"SM5", "OX", "OX3"}));
@@ -427,21 +407,21 @@ TEST_F(Result, WorkedMultiplierListsPerBand) {
 TEST_F(Result, ListOfABandWithoutRowIsLeftAlone) {
   {
     const ModuleLockGuard lock(g_moduleLock);
-    g_bandMultipliers[5] = {"earlier"};
-    g_bandMultipliers[3] = {"earlier"};
+    contest.g_bandMultipliers[5] = {"earlier"};
+    contest.g_bandMultipliers[3] = {"earlier"};
   }
-  Reset(0);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
   Result0();
   EXPECT_EQ(Multipliers(3), Texts{"DL"});
   EXPECT_EQ(Multipliers(5), Texts{"earlier"});
 }
 
 TEST_F(Result, BandOutsideTheContestBandsCountsButFillsNoList) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "6m")), 1);
-  ASSERT_EQ(Add(Station("SM5AA", "SM", "6m")), 1);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "6m")), 1);
+  ASSERT_EQ(Add(module, Station("SM5AA", "SM", "6m")), 1);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
   const std::string text = Result0();
   EXPECT_EQ(text.substr(0, text.find("\r\nHourly")),
             kRunHeader + kColumns +
@@ -456,7 +436,7 @@ TEST_F(Result, BandOutsideTheContestBandsCountsButFillsNoList) {
 }
 
 // 50 000 distinct prefixes on one band: 50 000 x 50 000 is beyond int32 and wraps to its low
-// 32 bits, in the text, the settings key and g_claimedScore alike.
+// 32 bits, in the text, the settings key and module.g_claimedScore alike.
 TEST_F(Result, ScoreBeyondInt32Wraps) {
   {
     const ModuleLockGuard lock(g_moduleLock);
@@ -467,11 +447,11 @@ TEST_F(Result, ScoreBeyondInt32Wraps) {
       r.m_prefix = std::string("P").append(number);
       r.m_band = "20m";
       r.m_mode = "RTTY";
-      g_qsoList.Add(r);
+      contest.g_qsoList.Add(r);
     }
   }
-  AddToBandList("20m");
-  g_exportFlag = 0;
+  contest.g_bandList = {"20m"};
+  contest.g_exportFlag = 0;
   const std::string text = Result0();
   EXPECT_EQ(text.substr(text.find("Total")),
             "Total\t 50000\t 50000\t 50000\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\r\n"
@@ -481,37 +461,40 @@ TEST_F(Result, ScoreBeyondInt32Wraps) {
             "\r\n"
             "Last QSO: 1 points\r\n"
             "Claimed score: 50000 x (50000 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0) = -1794967296");
-  EXPECT_EQ(g_claimedScore, -1794967296);
-  EXPECT_EQ(ReadSettingText(kKeyClaimed), "-1794967296");
+  EXPECT_EQ(module.g_claimedScore, -1794967296);
+  EXPECT_EQ(ReadSettingText(SystemEnv().Settings(), kKeyClaimed), "-1794967296");
 }
 
 TEST_F(Result, TextStaysValidUntilTheNextCall) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
-  const char* first = GetResult0(nullptr);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
+  const char* first = module.GetResult(nullptr).c_str();
   const std::string copy = first;
-  ASSERT_EQ(Add(Station("DL2AA", "DL", "40m")), 1);
+  ASSERT_EQ(Add(module, Station("DL2AA", "DL", "40m")), 1);
   char previous[100];
-  CheckCallFunc0("SM5AA", 0, 0, "RTTY", "", "", "", "", "", "", "", "", "SM5AA", "SM", 0, 0, 0, 0.0,
-                 0.0, "", "", "", "", "", "20m", nullptr, previous, nullptr);
+  engine_test::Check check;
+  check.call = "SM5AA";
+  check.areaSource = "SM5AA";
+  check.prefix = "SM";
+  engine_test::CheckCall(module, check, previous);
   EXPECT_EQ(std::string(first), copy);
-  EXPECT_EQ(GetResult0(nullptr), g_resultText.c_str());
-  EXPECT_NE(std::string(g_resultText), copy);
+  EXPECT_EQ(module.GetResult(nullptr).c_str(), module.g_resultText.c_str());
+  EXPECT_NE(std::string(module.g_resultText), copy);
 }
 
 TEST_F(Result, LiveModeLeavesTheIntegerAndShowsNoMessage) {
-  Reset(0);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
+  Reset(module, 0);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
   int exported = 1234;
-  GetResult0(&exported);
+  module.GetResult(&exported);
   EXPECT_EQ(exported, 1234);
   EXPECT_TRUE(m_ui.messages.empty());
 }
 
 TEST_F(Result, ExportRun) {
-  Reset(1);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
-  ASSERT_EQ(Add(Station("SM5AA", "SM", "40m")), 1);
+  Reset(module, 1);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
+  ASSERT_EQ(Add(module, Station("SM5AA", "SM", "40m")), 1);
   int exported = 1234;
   m_ui.exportedWhenShown = &exported;
   const std::string text = Result0(&exported);
@@ -529,7 +512,7 @@ TEST_F(Result, ExportRun) {
   EXPECT_TRUE(shown.lockFree);
   EXPECT_EQ(shown.exported, 1234);  // -1 only once the box is closed
   // The box shows what the writer returned; the writer announces the same file each time.
-  EXPECT_EQ(shown.text, WriteCabrilloFile());
+  EXPECT_EQ(shown.text, "File produced: SM5ABC.cbr");
   // Every call of an export run shows the box and sets -1 again.
   exported = 7;
   Result0(&exported);
@@ -540,7 +523,7 @@ TEST_F(Result, ExportRun) {
 // Every record gets a QSO line in list order, counted in a row or not; only the mode text
 // "RTTY" byte for byte is "RY".
 TEST_F(Result, ExportRunWritesALinePerRecordWithItsMode) {
-  Reset(1);
+  Reset(module, 1);
   CInfo counted, uncounted, otherMode;
   counted.m_call = "OH2A";
   counted.m_band = "20m";
@@ -556,7 +539,7 @@ TEST_F(Result, ExportRunWritesALinePerRecordWithItsMode) {
   otherMode.m_mode = "RTTY ";
   {
     const ModuleLockGuard lock(g_moduleLock);
-    for (const CInfo* r : {&counted, &uncounted, &otherMode}) g_qsoList.Add(*r);
+    for (const CInfo* r : {&counted, &uncounted, &otherMode}) contest.g_qsoList.Add(*r);
   }
   Result0();
   ASSERT_EQ(m_ui.messages.size(), 1u);
@@ -582,7 +565,7 @@ TEST_F(Result, ExportRunWritesALinePerRecordWithItsMode) {
 // A large result goes to the file in pieces: every record's line once, in list order, between
 // the header and the closing line, and a second result writes the same file again.
 TEST_F(Result, ExportRunOfALargeListWritesEveryLineOnceInOrder) {
-  Reset(1);
+  Reset(module, 1);
   constexpr int kRecords = 3000;  // about 260 KB of QSO lines
   {
     const ModuleLockGuard lock(g_moduleLock);
@@ -591,7 +574,7 @@ TEST_F(Result, ExportRunOfALargeListWritesEveryLineOnceInOrder) {
     r.m_mode = "RTTY";
     for (int i = 0; i < kRecords; ++i) {
       r.m_call = "SM" + std::to_string(i);
-      g_qsoList.Add(r);
+      contest.g_qsoList.Add(r);
     }
   }
   std::string first;
@@ -609,36 +592,35 @@ TEST_F(Result, ExportRunOfALargeListWritesEveryLineOnceInOrder) {
       at = end + 2;
     }
     EXPECT_EQ(file.substr(at), "END-OF-LOG:\r\n");
-    EXPECT_TRUE(g_cabrilloRecord.QsoLines.empty());
     if (result == 0) first = file;
     EXPECT_EQ(file, first);
   }
 }
 
 TEST_F(Result, ExportRunWithANullArgument) {
-  Reset(1);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
+  Reset(module, 1);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
   Result0(nullptr);
   EXPECT_EQ(m_ui.messages.size(), 1u);
 }
 
 // The host link comes last, after the message box, in both modes; only while
-// g_bHostModeSent is 0, and without the module lock.
+// module.g_bHostModeSent is 0, and without the module lock.
 TEST_F(Result, HostLinkLastWhileTheModeCommandsAreNotSent) {
-  Reset(1);
-  ASSERT_EQ(Add(Station("DL1AA", "DL", "20m")), 1);
-  g_bHostModeSent = 0;
+  Reset(module, 1);
+  ASSERT_EQ(Add(module, Station("DL1AA", "DL", "20m")), 1);
+  module.g_bHostModeSent = 0;
   Result0();
   EXPECT_EQ(m_events.log,
             (Texts{"message", "connect", "<MODE:RTTY>", "<BAUDRATE:45.45>", "disconnect"}));
   EXPECT_TRUE(m_host.lockFree);
-  EXPECT_EQ(g_bHostModeSent, 1);
+  EXPECT_EQ(module.g_bHostModeSent, 1);
   m_events.log.clear();
   Result0();
   EXPECT_EQ(m_events.log, Texts{"message"});
 
-  Reset(0);
-  g_bHostModeSent = 0;
+  Reset(module, 0);
+  module.g_bHostModeSent = 0;
   m_events.log.clear();
   Result0();
   EXPECT_EQ(m_events.log, (Texts{"connect", "<MODE:RTTY>", "<BAUDRATE:45.45>", "disconnect"}));
@@ -650,10 +632,10 @@ TEST_F(Result, HostLinkLastWhileTheModeCommandsAreNotSent) {
 // The window's thread reads the lists under the lock while results are built: it sees a
 // whole list, the old or the new, never one half filled.
 TEST_F(Result, WindowThreadNeverSeesAHalfBuiltList) {
-  Reset(0);
+  Reset(module, 0);
   Texts expected;
   for (int area = 0; area <= 9; ++area) {
-    ASSERT_EQ(Add(Station("SM" + std::to_string(area) + "AA", "SM", "20m")), 1);
+    ASSERT_EQ(Add(module, Station("SM" + std::to_string(area) + "AA", "SM", "20m")), 1);
     expected.push_back("SM" + std::to_string(area));
   }
   std::atomic<bool> stop{false};
@@ -663,7 +645,7 @@ TEST_F(Result, WindowThreadNeverSeesAHalfBuiltList) {
       Texts seen;
       {
         const ModuleLockGuard lock(g_moduleLock);
-        seen = g_bandMultipliers[3];
+        seen = contest.g_bandMultipliers[3];
       }
       if (!seen.empty() && seen != expected) ++torn;
     }

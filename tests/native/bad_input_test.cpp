@@ -6,12 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/tables.h"
-#include "frame/host_link.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
-#include "platform/module_lock.h"
-#include "report/result.h"
+#include "frame/host_calls.h"
 #include "tests/native/boundary_target.h"
 
 namespace boundary {
@@ -37,78 +32,126 @@ std::string Dump(const CInfo& r) {
          Shown(r.m_time);
 }
 
-// The dialogs cancelled, the message boxes recorded.
+// The dialogs cancelled, the message boxes recorded into what the current call shows.
 class RecordingUi final : public ModuleUi {
  public:
-  explicit RecordingUi(boundary::Shown& shown) : m_shown(shown) {}
   bool RunSetupDialog(int& useMultiplier, std::string& name) override {
-    m_shown.setups.push_back(std::to_string(useMultiplier) + "|" + name);
+    if (shown != nullptr) shown->setups.push_back(std::to_string(useMultiplier) + "|" + name);
     return false;
   }
   bool RunCabrilloDialog(CabrilloDialogValues&) override {
-    ++m_shown.cabrilloDialogs;
+    if (shown != nullptr) ++shown->cabrilloDialogs;
     return false;
   }
   void ShowMessage(const std::string& text, const std::string&, unsigned int) override {
-    m_shown.messages.push_back(text);
+    if (shown != nullptr) shown->messages.push_back(text);
   }
 
- private:
-  boundary::Shown& m_shown;
+  boundary::Shown* shown = nullptr;
 };
+
+// The module of this target: the system, no host, no window, and the recording dialogs. Made
+// anew for each test.
+RecordingUi g_ui;
+std::optional<CModule> g_module;
+
+CModule& Module() { return *g_module; }
+
+// The ten entry points of the host's signatures, driving the target's module through the same
+// work as Stats.dll's exports.
+int SKOLP_CDECL IsValidExchg0(const char* exchange, const char*, const char*, const char*, int, int,
+                              int field) {
+  return host_calls::IsValidExchg0(Module(), exchange, field);
+}
+
+int SKOLP_CDECL Reset0(const char*, int exportFlag, const char* ownCall, COleDateTime* start,
+                       COleDateTime* end, const char* operatorName, const char*, const char*,
+                       const char*, const char*, const char*, const char*, const char*,
+                       const char*, const char*, int, int, int, double, double, const char*,
+                       const char*, const char*) {
+  return host_calls::ResetStats0(Module(), exportFlag, ownCall, start, end, operatorName);
+}
+
+int SKOLP_CDECL Add0(const char* ownCall, const char* call, COleDateTime* time, COleDateTime*,
+                     COleDateTime*, COleDateTime*, unsigned int, unsigned int freqHz,
+                     const char* mode, const char* rstSent, const char* rstRcvd,
+                     const char* numberSent, const char* exchRcvd, const char*, const char*,
+                     const char*, const char*, const char*, const char*, const char*, const char*,
+                     const char* areaSource, const char* prefix, int, int, int, double, double,
+                     const char*, const char* continent, const char*, const char* band,
+                     const char*) {
+  return host_calls::AddData0(Module(), {ownCall, call, time, freqHz, mode, rstSent, rstRcvd,
+                                         numberSent, exchRcvd, areaSource, prefix, continent,
+                                         band});
+}
+
+int SKOLP_CDECL Remove0(const char* ownCall, const char* call, COleDateTime* time, COleDateTime*,
+                        COleDateTime*, COleDateTime*, unsigned int, unsigned int freqHz,
+                        const char* mode, const char* rstSent, const char* rstRcvd,
+                        const char* numberSent, const char* exchRcvd, const char*, const char*,
+                        const char*, const char*, const char*, const char*, const char*,
+                        const char*, const char* areaSource, const char* prefix, int, int, int,
+                        double, double, const char*, const char* continent, const char*,
+                        const char* band, const char*) {
+  return host_calls::RemoveData0(Module(), {ownCall, call, time, freqHz, mode, rstSent, rstRcvd,
+                                            numberSent, exchRcvd, areaSource, prefix, continent,
+                                            band});
+}
+
+int SKOLP_CDECL Check0(const char* call, unsigned int, unsigned int, const char*, const char*,
+                       const char*, const char*, const char*, const char*, const char*,
+                       const char*, const char*, const char* areaSource, const char* prefix, int,
+                       int, int, double, double, const char*, const char*, const char*,
+                       const char*, const char*, const char* band, const char* otherBand,
+                       char* previousExchange, char*) {
+  return host_calls::CheckCall0(Module(), call, areaSource, prefix, band, otherBand,
+                                previousExchange);
+}
+
+const char* SKOLP_CDECL Result0(int* exported) { return host_calls::GetResult0(Module(), exported); }
+
+void SKOLP_CDECL Setup0() { host_calls::SetupSet0(Module()); }
 
 class InProcessTarget final : public BoundaryTarget {
  public:
   InProcessTarget() {
-    m_entry = {&::GetNumberOfSets, &::GetSetName, &::StatsGetExchgCount0, &::StatsIsValidExchg0,
-               &::ResetStats0,     &::AddData0,   &::RemoveData0,         &::CheckCallFunc0,
-               &::GetResult0,      &::SetupSet0};
+    m_entry = {&::GetNumberOfSets, &::GetSetName, &::StatsGetExchgCount0, &IsValidExchg0,
+               &Reset0,            &Add0,         &Remove0,               &Check0,
+               &Result0,           &Setup0};
   }
 
   const char* Name() const override { return "InProcess"; }
 
   void SetUp() override {
-    // The host link has nothing to connect to here; the result need not look for it.
-    g_bHostModeSent = 1;
+    g_module.emplace(Platform{SystemEnv(), NoHostLink(), g_ui, NoMultiplierWindow()});
   }
 
-  // Back to the state at load for the tables that other tests share.
-  void TearDown() override {
-    {
-      const ModuleLockGuard lock(g_moduleLock);
-      g_qsoList.RemoveAll();
-    }
-    g_bandList.clear();
-    g_numberOk = 0;
-    g_bHostModeSent = 0;
-    g_exportFlag = 0;
-    g_nUseMultiplier = 0;
-    g_strMyName.clear();
-    g_resultText.clear();
-  }
+  void TearDown() override { g_module.reset(); }
 
   const EntryPoints& Entry() const override { return m_entry; }
 
   boundary::Shown Operate(const std::function<void()>& call) override {
     boundary::Shown shown;
-    RecordingUi ui(shown);
-    const ScopedSeam<ModuleUi> seam(&Seams::ui, ui);
+    g_ui.shown = &shown;
     call();
+    g_ui.shown = nullptr;
     return shown;
   }
 
   std::string MultiplierShown(int value) const override { return std::to_string(value); }
 
   Texts StoredLog() const override {
+    const CContest& contest = Module().Contest();
     Texts out;
-    g_qsoList.ForEach([&out](const CInfo& r) { out.push_back(Dump(r)); });
-    for (const std::string& band : g_bandList) out.push_back("band " + band);
+    contest.g_qsoList.ForEach([&out](const CInfo& r) { out.push_back(Dump(r)); });
+    for (const std::string& band : contest.g_bandList) out.push_back("band " + band);
     return out;
   }
 
   std::optional<std::string> StoredText(int argument) const override {
-    if (g_qsoList.GetCount() == 0) return std::nullopt;
-    const CInfo& r = g_qsoList.GetAt(0);
+    const CQsoList& qsos = Module().Contest().g_qsoList;
+    if (qsos.GetCount() == 0) return std::nullopt;
+    const CInfo& r = qsos.GetAt(0);
     switch (argument) {
       case 2:
         return Text(r.m_call);
@@ -132,13 +175,14 @@ class InProcessTarget final : public BoundaryTarget {
   }
 
   Texts ContestState() const override {
-    return {g_startText,
-            g_strContestYear,
-            g_endText,
-            g_contestant,
-            g_strMyName,
-            std::to_string(g_exportFlag),
-            std::to_string(g_qsoList.GetCount())};
+    const CContest& c = Module().Contest();
+    return {c.g_startText,
+            c.g_strContestYear,
+            c.g_endText,
+            c.g_contestant,
+            Module().g_strMyName,
+            std::to_string(c.g_exportFlag),
+            std::to_string(c.g_qsoList.GetCount())};
   }
 
  private:

@@ -30,11 +30,7 @@
 #include "cabrillo/cabrillo_dialog.h"
 #include "engine/engine_test_support.h"
 #include "engine/tables.h"
-#include "frame/entry_points.h"
-#include "frame/host_link.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
-#include "report/result.h"
+#include "frame/module.h"
 
 namespace {
 
@@ -114,6 +110,7 @@ class RecordingUi final : public ModuleUi {
   void ShowMessage(const std::string& text, const std::string&, unsigned int) override {
     messages.push_back(text);
   }
+  void Clear() { setups.clear(), claimedShown.clear(), messages.clear(); }
   Texts setups, claimedShown, messages;
 };
 
@@ -123,33 +120,24 @@ struct Outcome {
   Texts messages;
 };
 
-int Reset(int exportFlag) {
-  COleDateTime start = COleDateTime::FromParts(2025, 1, 1, 8, 0);
-  COleDateTime end = COleDateTime::FromParts(2025, 1, 2, 8, 0);
-  return ResetStats0("x", exportFlag, "SM5ABC", &start, &end, "ARG6", "", "", "", "", "", "", "",
-                     "", "", 0, 0, 0, 0.0, 0.0, "", "", "");
+int Reset(CModule& module, int exportFlag, const std::string& ownCall = "SM5ABC") {
+  ResetArgs args;
+  args.exportFlag = exportFlag;
+  args.ownCall = ownCall;
+  args.start = COleDateTime::FromParts(2025, 1, 1, 8, 0);
+  args.end = COleDateTime::FromParts(2025, 1, 2, 8, 0);
+  args.operatorName = "ARG6";
+  return module.Reset(args);
 }
 
-std::string CheckAnswer(const Check& c) {
+std::string CheckAnswer(CModule& module, const Check& c) {
   char out[engine_test::kOutSize] = "untouched";
-  const int result = CheckCall(c, out);
+  const int result = CheckCall(module, c, out);
   return std::to_string(result) + " " + out;
 }
 
 class Faults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_bHostModeSent = 1;  // no host to talk to
-    g_numberOk = 0;
-  }
-  void TearDown() override {
-    g_exportFlag = 0;
-    g_nUseMultiplier = 0;
-    g_strMyName.clear();
-    g_resultText.clear();
-    g_bHostModeSent = 0;
-    engine_test::ResetEngineTables();
-  }
 
   // A contest run in `dir`: the reset, QSOs accepted and refused, call checks, two results.
   // `entered` runs once the folder is the current one.
@@ -157,41 +145,40 @@ class Faults : public ::testing::Test {
       const fs::path& dir, int exportFlag, const std::function<void()>& whenEntered = [] {}) {
     const Entered entered(dir);
     whenEntered();
-    RecordingUi ui;
-    const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-    const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, m_window);
+    RecordingUi& ui = m_ui;
+    ui.Clear();
     Outcome o;
     const auto answer = [&o](const std::string& what, int value) {
       o.answers.push_back(what + "=" + std::to_string(value));
     };
-    answer("reset", Reset(exportFlag));
+    answer("reset", Reset(module, exportFlag));
     Qso first;
-    answer("add OH2ABC", Add(first));
+    answer("add OH2ABC", Add(module, first));
     Qso second;
     second.call = "SM5AAA";
     second.prefix = "SM";
     second.areaSource = "SM5AAA";
     second.band = "40m";
     second.exchRcvd = "002 ERIK";
-    answer("add SM5AAA", Add(second));
+    answer("add SM5AAA", Add(module, second));
     Qso cw = second;
     cw.mode = "CW";
-    answer("add CW", Add(cw));
+    answer("add CW", Add(module, cw));
     Qso noNumber = first;
     noNumber.exchRcvd.clear();
-    answer("add no number", Add(noNumber));
-    answer("add again", Add(first));
+    answer("add no number", Add(module, noNumber));
+    answer("add again", Add(module, first));
     Check dupe;
-    o.answers.push_back("check dupe " + CheckAnswer(dupe));
+    o.answers.push_back("check dupe " + CheckAnswer(module, dupe));
     Check other;
     other.call = "SM5AAA";
     other.prefix = "SM";
     other.areaSource = "SM5AAA";
-    o.answers.push_back("check other band " + CheckAnswer(other));
+    o.answers.push_back("check other band " + CheckAnswer(module, other));
     int exported = 7;
-    o.answers.push_back(GetResult0(&exported));
+    o.answers.push_back(module.GetResult(&exported));
     answer("exported", exported);
-    o.answers.push_back(GetResult0(nullptr));
+    o.answers.push_back(module.GetResult(nullptr));
     o.messages = ui.messages;
     return o;
   }
@@ -220,6 +207,9 @@ class Faults : public ::testing::Test {
   }
 
   engine_test::FakeMultiplierWindow m_window;
+  RecordingUi m_ui;
+  CModule module{{SystemEnv(), NoHostLink(), m_ui, m_window}};
+  CContest& contest = module.Contest();
 };
 
 void ExpectProduced(const Outcome& o) {
@@ -282,8 +272,8 @@ TEST_F(Faults, MissingPluginsFolderReadsDefaultsAndWritesNothing) {
     SCOPED_TRACE(exportFlag != 0 ? "export run" : "live run");
     ScratchDir bare;
     const Outcome faulty = Session(bare.Path(), exportFlag);
-    EXPECT_EQ(g_nUseMultiplier, 0);
-    EXPECT_EQ(g_strMyName, "ARG6");
+    EXPECT_EQ(module.g_nUseMultiplier, 0);
+    EXPECT_EQ(module.g_strMyName, "ARG6");
     const Outcome reference = Reference(exportFlag, Plugins::kEmpty);
     EXPECT_EQ(faulty.answers, reference.answers);
     EXPECT_EQ(faulty.messages, reference.messages);
@@ -291,9 +281,9 @@ TEST_F(Faults, MissingPluginsFolderReadsDefaultsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(bare / "Plugins"));
 
     const Entered entered(bare.Path());
-    RecordingUi ui;
-    const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-    SetupSet0();
+    RecordingUi& ui = m_ui;
+    ui.Clear();
+    module.Setup();
     EXPECT_EQ(ui.setups, Texts{"0 "});
     EXPECT_FALSE(fs::exists("Plugins"));
   }
@@ -365,48 +355,46 @@ TEST_F(Faults, SettingsRewrittenBetweenCallsAreReadAnew) {
   ScratchDir dir;
   dir.WithSettings("[Settings]\r\nMultiplier=0\r\nMyName=ANNA\r\n");
   const Entered entered(dir.Path());
-  RecordingUi ui;
-  const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-  const ScopedSeam<MultiplierWindowControl> windowSeam(&Seams::multiplierWindow, m_window);
+  RecordingUi& ui = m_ui;
 
-  ASSERT_EQ(Reset(0), 1);
-  EXPECT_EQ(g_nUseMultiplier, 0);
-  ASSERT_EQ(Add(Qso()), 1);
-  EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 ANNA");
+  ASSERT_EQ(Reset(module, 0), 1);
+  EXPECT_EQ(module.g_nUseMultiplier, 0);
+  ASSERT_EQ(Add(module, Qso()), 1);
+  EXPECT_EQ(contest.g_qsoList.GetAt(0).m_exchSent, "001 ANNA");
 
   Put(kSettingsPath, "[Settings]\r\nMultiplier=1\r\nMyName=BERTIL\r\nStart=1\r\n");
-  SetupSet0();
+  module.Setup();
   EXPECT_EQ(ui.setups, Texts{"1 BERTIL"});
   Put("err.txt", "old line\r\n");
-  ASSERT_EQ(Reset(0), 1);
-  EXPECT_EQ(g_nUseMultiplier, 1);
+  ASSERT_EQ(Reset(module, 0), 1);
+  EXPECT_EQ(module.g_nUseMultiplier, 1);
   EXPECT_EQ(Bytes("err.txt"), "SKOLP-NY-RTTY UBN file \r\n");
   EXPECT_NE(Bytes(kSettingsPath).find("Start=0"), std::string::npos) << "Start 1 was read";
-  ASSERT_EQ(Add(Qso()), 1);
-  EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 BERTIL");
-  GetResult0(nullptr);
+  ASSERT_EQ(Add(module, Qso()), 1);
+  EXPECT_EQ(contest.g_qsoList.GetAt(0).m_exchSent, "001 BERTIL");
+  module.GetResult(nullptr);
   EXPECT_NE(Bytes(kSettingsPath).find("Claimed=1"), std::string::npos) << Bytes(kSettingsPath);
 
   Put(kSettingsPath, "[Settings]\r\nClaimed=4711\r\nOther=kept\r\n");
-  ASSERT_EQ(Reset(1), 1);
+  ASSERT_EQ(Reset(module, 1), 1);
   EXPECT_EQ(ui.claimedShown, Texts{"4711"});
-  EXPECT_EQ(g_nUseMultiplier, 0);
-  EXPECT_EQ(g_strMyName, "ARG6");
-  GetResult0(nullptr);
+  EXPECT_EQ(module.g_nUseMultiplier, 0);
+  EXPECT_EQ(module.g_strMyName, "ARG6");
+  module.GetResult(nullptr);
   EXPECT_EQ(Bytes(kSettingsPath), "[Settings]\r\nClaimed=0\r\nOther=kept\r\nStart=1\r\n");
 
   // A file that is no settings file at all, and then none: defaults, no crash.
   for (const std::string& bytes : {std::string("\0\xFF[[=\r\n\x1A=]", 11), std::string()}) {
     Put(kSettingsPath, bytes);
-    EXPECT_EQ(Reset(0), 1);
-    EXPECT_EQ(g_nUseMultiplier, 0);
-    EXPECT_EQ(g_strMyName, "ARG6");
+    EXPECT_EQ(Reset(module, 0), 1);
+    EXPECT_EQ(module.g_nUseMultiplier, 0);
+    EXPECT_EQ(module.g_strMyName, "ARG6");
   }
   fs::remove(kSettingsPath);
-  EXPECT_EQ(Reset(0), 1);
-  EXPECT_EQ(g_strMyName, "ARG6");
-  EXPECT_EQ(Add(Qso()), 1);
-  EXPECT_EQ(g_qsoList.GetAt(0).m_exchSent, "001 ARG6");
+  EXPECT_EQ(Reset(module, 0), 1);
+  EXPECT_EQ(module.g_strMyName, "ARG6");
+  EXPECT_EQ(Add(module, Qso()), 1);
+  EXPECT_EQ(contest.g_qsoList.GetAt(0).m_exchSent, "001 ARG6");
 }
 
 // The host's current folder deleted under it (by the operator, or a cleanup program): nothing
@@ -418,8 +406,8 @@ TEST_F(Faults, CurrentFolderDeletedChangesNoAnswer) {
     doomed.WithSettings();
     const Outcome faulty =
         Session(doomed.Path(), exportFlag, [&doomed] { fs::remove_all(doomed.Path()); });
-    EXPECT_EQ(g_nUseMultiplier, 0) << "the settings went with the folder";
-    EXPECT_EQ(g_strMyName, "ARG6");
+    EXPECT_EQ(module.g_nUseMultiplier, 0) << "the settings went with the folder";
+    EXPECT_EQ(module.g_strMyName, "ARG6");
     const Outcome reference = Reference(exportFlag, Plugins::kEmpty);
     EXPECT_EQ(faulty.answers, reference.answers);
     if (exportFlag != 0) {
@@ -436,15 +424,11 @@ TEST_F(Faults, CabrilloNameTooLongIsReported) {
   ScratchDir dir;
   const std::string call(4096, 'S');
   const Entered entered(dir.Path());
-  RecordingUi ui;
-  const ScopedSeam<ModuleUi> uiSeam(&Seams::ui, ui);
-  COleDateTime day = COleDateTime::FromParts(2025, 1, 1);
-  ASSERT_EQ(ResetStats0("x", 1, call.c_str(), &day, &day, "", "", "", "", "", "", "", "", "", "", 0,
-                        0, 0, 0.0, 0.0, "", "", ""),
-            1);
-  ASSERT_EQ(Add(Qso()), 1);
+  RecordingUi& ui = m_ui;
+  ASSERT_EQ(Reset(module, 1, call), 1);
+  ASSERT_EQ(Add(module, Qso()), 1);
   int exported = 0;
-  const std::string text = GetResult0(&exported);
+  const std::string text = module.GetResult(&exported);
   EXPECT_NE(text.find("Contestant: " + call + "\r\n"), std::string::npos);
   EXPECT_EQ(exported, -1);
   EXPECT_EQ(ui.messages, Texts{"File not produced: " + call + ".cbr"});
