@@ -16,7 +16,7 @@
 
 #include <oaidl.h>
 
-#include "frame/com_win32.h"
+#include "platform/com_win32.h"
 
 class HostDispatch {
  public:

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/com_win32.h"
+#include "platform/com_win32.h"
 #include "frame/host_dispatch_win32.h"
 #include "frame/win32_platform.h"
 

@@ -1,8 +1,9 @@
 // The module's ten entry points in any order with any arguments, as a host that passes
-// nonsense would call them. Every input starts from the module as just loaded, in an empty
-// scratch folder (the module writes err.txt, Plugins/SKOLP-NY.ini and <CALL>.cbr relative to
-// the current directory), with seams that never block: dialogs end with Cancel, the host link
-// connects to nothing, the Multiplier window is a flag.
+// nonsense would call them: the entry points' own work (frame/host_calls.h) on a module made
+// anew for every input, in an empty scratch folder (the module writes err.txt,
+// Plugins/SKOLP-NY.ini and <CALL>.cbr relative to the current directory), with a platform that
+// never blocks: dialogs end with Cancel, the host link connects to nothing, the Multiplier
+// window is a flag.
 //
 // The input is text, one call per line: an operation letter, an optional blank, then its
 // arguments separated by "|". Within an argument "\n", "\r", "\t", "\0", "\\", "\|" and "\xHH"
@@ -28,7 +29,8 @@
 //                                                               ("~": removed)
 //   E                                                           err.txt becomes a folder, so
 //                                                               the UBN file cannot be written
-// "other" is passed for every argument the entry point does not read. Other lines are skipped.
+// "other" stands for the arguments the entry point does not read, which the module's work never
+// sees. Other lines are skipped.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -46,16 +48,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cabrillo/cabrillo_dialog.h"
-#include "cabrillo/cabrillo_record.h"
-#include "engine/tables.h"
 #include "frame/entry_points.h"
-#include "frame/host_link.h"
-#include "frame/module_objects.h"
-#include "frame/seams.h"
+#include "frame/host_calls.h"
 #include "fuzz_support.h"
-#include "platform/module_lock.h"
-#include "report/result.h"
 
 namespace {
 
@@ -70,53 +65,19 @@ constexpr std::size_t kOutSize = 100;
 constexpr std::size_t kGuardSize = 64;
 constexpr char kUntouched = '\xA5';
 
-class CancellingUi final : public ModuleUi {
- public:
-  bool RunSetupDialog(int&, std::string&) override { return false; }
-  bool RunCabrilloDialog(CabrilloDialogValues&) override { return false; }
-  void ShowMessage(const std::string&, const std::string&, unsigned int) override {}
-};
-
 class FlagWindow final : public MultiplierWindowControl {
  public:
   bool IsOpen() override { return open; }
-  void Start() override { open = true; }
+  void Start(CContest&) override { open = true; }
   void RearmTimer() override {}
   void Stop() override { open = false; }
   bool open = false;
 };
 
-struct Fakes {
-  CancellingUi ui;
-  FlagWindow window;
-  ScopedSeam<ModuleUi> uiSeam{&Seams::ui, ui};
-  ScopedSeam<HostLink> hostLinkSeam{&Seams::hostLink, NoHostLink()};
-  ScopedSeam<MultiplierWindowControl> windowSeam{&Seams::multiplierWindow, window};
-};
-
-// The module's state as at load, and an empty folder with the settings folder in it.
-void StartAsLoaded(Fakes& fakes) {
-  {
-    const ModuleLockGuard lock(g_moduleLock);
-    g_qsoList.RemoveAll();
-    for (auto& rows : g_bandCallRows) rows.clear();
-    for (auto& list : g_bandMultipliers) list.clear();
-  }
-  g_bandList.clear();
-  g_contestant.clear();
-  g_startText.clear();
-  g_endText.clear();
-  g_exportFlag = 0;
-  g_numberOk = 0;
-  g_bHostModeSent = 0;
-  g_nUseMultiplier = 0;
-  g_strMyName.clear();
-  g_nStartToggle = 0;
-  g_strContestYear.clear();
-  g_cabrilloRecord = CabrilloRecord{};
-  g_claimedScore = 0;
-  g_resultText.clear();
-  fakes.window.open = false;
+// The module as at load, and an empty folder with the settings folder in it.
+void StartAsLoaded(std::optional<CModule>& module, FlagWindow& window) {
+  window.open = false;
+  module.emplace(Platform{SystemEnv(), NoHostLink(), NoModuleUi(), window});
 
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
     std::filesystem::remove_all(entry.path());
@@ -236,28 +197,22 @@ class Arguments {
   std::vector<std::optional<std::string>> m_args;
 };
 
-int CallResetStats(const Arguments& a) {
+int CallResetStats(CModule& module, const Arguments& a) {
   COleDateTime start, end;
-  const char* o = a.Text(5);
-  const int r =
-      ResetStats0(o, static_cast<int>(a.Number(0)), a.Text(1), a.Date(2, start), a.Date(3, end),
-                  a.Text(4), o, o, o, o, o, o, o, o, o, 16, 17, 18, 19.0, 20.0, o, o, o);
+  const int r = host_calls::ResetStats0(module, static_cast<int>(a.Number(0)), a.Text(1),
+                                        a.Date(2, start), a.Date(3, end), a.Text(4));
   FUZZ_CHECK(r == 1);
   return r;
 }
 
-int CallAddOrRemove(const Arguments& a, bool add) {
-  COleDateTime time, other;
-  COleDateTime* t = a.Date(2, time);
-  COleDateTime* d = a.Date(3, other);
-  const auto n = static_cast<unsigned int>(a.Number(4));
-  const auto freq = static_cast<unsigned int>(a.Number(5));
-  const char* o = a.Text(15);
-  const auto call = add ? AddData0 : RemoveData0;
-  const int r =
-      call(a.Text(0), a.Text(1), t, d, d, d, n, freq, a.Text(6), a.Text(7), a.Text(8), a.Text(9),
-           a.Text(10), o, o, o, o, o, o, o, o, a.Text(11), a.Text(12), static_cast<int>(n),
-           static_cast<int>(n), static_cast<int>(n), 27.0, 28.0, o, a.Text(13), o, a.Text(14), o);
+int CallAddOrRemove(CModule& module, const Arguments& a, bool add) {
+  COleDateTime time;
+  const host_calls::HostQso qso{a.Text(0),  a.Text(1),  a.Date(2, time),
+                                static_cast<unsigned int>(a.Number(5)), a.Text(6),
+                                a.Text(7),  a.Text(8),  a.Text(9),
+                                a.Text(10), a.Text(11), a.Text(12),
+                                a.Text(13), a.Text(14)};
+  const int r = add ? host_calls::AddData0(module, qso) : host_calls::RemoveData0(module, qso);
   FUZZ_CHECK(r == 0 || r == 1);
   return r;
 }
@@ -266,31 +221,25 @@ bool Untouched(const char* bytes, std::size_t count) {
   return std::all_of(bytes, bytes + count, [](char c) { return c == kUntouched; });
 }
 
-int CallCheckCall(const Arguments& a, FlagWindow& window) {
+int CallCheckCall(CModule& module, const Arguments& a, FlagWindow& window) {
   std::array<char, kOutSize + kGuardSize> out;
-  std::array<char, kOutSize + kGuardSize> never;
   out.fill(kUntouched);
-  never.fill(kUntouched);
-  const char* o = a.Text(7);
   const bool windowWasOpen = window.open;
-  const int r = CheckCallFunc0(a.Text(0), 2, 3, a.Text(1), o, o, o, o, o, o, o, o, a.Text(2),
-                               a.Text(3), 15, 16, 17, 18.0, 19.0, o, o, o, o, o, a.Text(4),
-                               a.Text(5), a.IsNull(6) ? nullptr : out.data(), never.data());
+  const int r = host_calls::CheckCall0(module, a.Text(0), a.Text(2), a.Text(3), a.Text(4),
+                                       a.Text(5), a.IsNull(6) ? nullptr : out.data());
   FUZZ_CHECK(r == 0 || r == 1 || r == 2 || r == 4);
   FUZZ_CHECK(window.open == windowWasOpen);
-  // At most 99 bytes and their zero in the host's buffer; nothing after it, nothing in the
-  // argument that is never written.
+  // At most 99 bytes and their zero in the host's buffer; nothing after it.
   FUZZ_CHECK(Untouched(out.data() + kOutSize, kGuardSize));
   FUZZ_CHECK(Untouched(out.data(), kOutSize) || std::memchr(out.data(), '\0', kOutSize) != nullptr);
-  FUZZ_CHECK(Untouched(never.data(), never.size()));
   return r;
 }
 
-int CallGetResult(const Arguments& a, bool trace) {
+int CallGetResult(CModule& module, const Arguments& a, bool trace) {
   constexpr int kSentinel = 0x5A5A;
   int exported = kSentinel;
-  const bool exportRun = g_exportFlag != 0;
-  const char* text = GetResult0(a.IsNull(0) ? nullptr : &exported);
+  const bool exportRun = module.Contest().g_exportFlag != 0;
+  const char* text = host_calls::GetResult0(module, a.IsNull(0) ? nullptr : &exported);
   FUZZ_CHECK(text != nullptr);
   // A text that ends: reading it up to its zero stays inside what the module owns.
   const std::size_t length = std::strlen(text);
@@ -300,10 +249,9 @@ int CallGetResult(const Arguments& a, bool trace) {
   return static_cast<int>(length);
 }
 
-int CallIsValidExchg(const Arguments& a) {
-  const char* o = a.Text(2);
+int CallIsValidExchg(CModule& module, const Arguments& a) {
   const int field = static_cast<int>(a.Number(1));
-  const int r = StatsIsValidExchg0(a.Text(0), o, o, o, 4, 5, field);
+  const int r = host_calls::IsValidExchg0(module, a.Text(0), field);
   FUZZ_CHECK(r == 0 || r == 1);
   if (field != 0 && field != 1) FUZZ_CHECK(r == 0);
   return r;
@@ -337,10 +285,11 @@ void MakeErrTxtUnwritable() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fuzz::InScratchFolder scratch;
-  static Fakes fakes;
+  static FlagWindow window;
+  static std::optional<CModule> module;
   // SKOLP_FUZZ_TRACE set: every call's answer on stderr, to follow an input by hand.
   static const bool trace = std::getenv("SKOLP_FUZZ_TRACE") != nullptr;
-  StartAsLoaded(fakes);
+  StartAsLoaded(module, window);
 
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t calls = 0;
@@ -357,22 +306,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     int r = 0;
     switch (line[0]) {
       case 'R':
-        r = CallResetStats(args);
+        r = CallResetStats(*module, args);
         break;
       case 'A':
-        r = CallAddOrRemove(args, true);
+        r = CallAddOrRemove(*module, args, true);
         break;
       case 'D':
-        r = CallAddOrRemove(args, false);
+        r = CallAddOrRemove(*module, args, false);
         break;
       case 'C':
-        r = CallCheckCall(args, fakes.window);
+        r = CallCheckCall(*module, args, window);
         break;
       case 'G':
-        r = CallGetResult(args, trace);
+        r = CallGetResult(*module, args, trace);
         break;
       case 'V':
-        r = CallIsValidExchg(args);
+        r = CallIsValidExchg(*module, args);
         break;
       case 'N':
         CallGetSetName(args);
@@ -386,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(r == 1);
         break;
       case 'S':
-        SetupSet0();
+        host_calls::SetupSet0(*module);
         break;
       case 'P':
         WriteSettingsFile(args);

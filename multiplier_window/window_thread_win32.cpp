@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/com_win32.h"
+#include "platform/com_win32.h"
 #include "multiplier_window/multiplier_dialog_win32.h"
 #include "multiplier_window/window_state.h"
 #include "platform/module_lock.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/com_win32.h"
+#include "platform/com_win32.h"
 
 class SimulatedHost final : public IDispatch {
  public:

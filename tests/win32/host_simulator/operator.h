@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/com_win32.h"
+#include "platform/com_win32.h"
 
 class Operator {
  public:
