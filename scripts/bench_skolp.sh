@@ -61,11 +61,12 @@ const text = fs.readFileSync(process.argv[2], 'latin1');
 console.log(AdifParser.parseAdi(text).records.length);
 EOF
 
-# hyperfine JSON -> "median min max" in seconds of command `index`.
+# hyperfine JSON -> "median min max cpu" in seconds of command `index`; cpu is the mean of
+# user plus system time, which other work on a shared machine disturbs less than wall time.
 stats_of() {
   python3 -c 'import json,sys
 r = json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]
-print(r["median"], r["min"], r["max"])' "$1" "$2"
+print(r["median"], r["min"], r["max"], r["user"] + r["system"])' "$1" "$2"
 }
 
 declare -A skolp_stats parser_stats
@@ -100,33 +101,35 @@ hyperfine --style none --warmup 2 --runs 20 --export-json "$scratch/refused.json
 refused_lines=$(grep -c "NO RTTY MODE" "$scratch/out-refused/err.txt")
 refused_stats=$(stats_of "$scratch/refused.json" 0)
 
-# Each *_stats holds three numbers, passed as three arguments.
+# Each *_stats holds four numbers, passed as four arguments.
 # shellcheck disable=SC2086
 python3 - "$parser_version" ${skolp_stats[10000]} ${parser_stats[10000]} \
   ${skolp_stats[100000]} ${parser_stats[100000]} $refused_stats "$refused_lines" \
   "${rss[@]}" <<'EOF'
 import statistics, sys
 version = sys.argv[1]
-v = list(map(float, sys.argv[2:17]))
-s10, p10, s100, p100, refused = (v[i:i + 3] for i in range(0, 15, 3))  # median, min, max
-refused_lines = int(sys.argv[17])
-rss_mb = [int(k) / 1024 for k in sys.argv[18:]]
+v = list(map(float, sys.argv[2:22]))
+s10, p10, s100, p100, refused = (v[i:i + 4] for i in range(0, 20, 4))  # median, min, max, cpu
+refused_lines = int(sys.argv[22])
+rss_mb = [int(k) / 1024 for k in sys.argv[23:]]
 
 def ms(t):
-    return f"{t[0] * 1000:.0f} ms ({t[1] * 1000:.0f} to {t[2] * 1000:.0f})"
+    return f"{t[0] * 1000:.0f} ms ({t[1] * 1000:.0f} to {t[2] * 1000:.0f}), cpu {t[3] * 1000:.0f}"
 
 print()
-print(f"Whole process, medians of 15 runs (fastest to slowest); adif-parser-ts {version}:")
-print(f"{'QSOs':>8}  {'skolp score --cabrillo':>24}  {'node parse.js':>24}  skolp / parser")
+print(f"Whole process, medians of 15 runs (fastest to slowest), cpu: mean user + system time;")
+print(f"adif-parser-ts {version}:")
+print(f"{'QSOs':>8}  {'skolp score --cabrillo':>32}  {'node parse.js':>34}  skolp / parser")
 for n, s, p in ((10000, s10, p10), (100000, s100, p100)):
-    print(f"{n:>8}  {ms(s):>24}  {ms(p):>24}  {s[0] / p[0]:.2f}")
+    print(f"{n:>8}  {ms(s):>32}  {ms(p):>34}  {s[0] / p[0]:.2f} (cpu {s[3] / p[3]:.2f})")
 print()
 print(f"skolp, 100 000 over 10 000 QSOs: {s100[0] / s10[0]:.1f}")
 print(f"skolp, peak resident memory on 100 000 QSOs: {statistics.median(rss_mb):.1f} MB "
       f"(median of {len(rss_mb)}; {min(rss_mb):.1f} to {max(rss_mb):.1f})")
 per_qso = [t / 10000 * 1e6 for t in refused]
 print(f"skolp, 10 000 refused QSOs ({refused_lines} lines in err.txt): {per_qso[0]:.2f} us a QSO "
-      f"(median of 20; {per_qso[1]:.2f} to {per_qso[2]:.2f}), whole process")
+      f"(median of 20; {per_qso[1]:.2f} to {per_qso[2]:.2f}; cpu {per_qso[3]:.2f}), "
+      "whole process")
 print()
 checks = [
     ("skolp at most 0.4x adif-parser-ts on 100 000 QSOs", s100[0] / p100[0] <= 0.4),
