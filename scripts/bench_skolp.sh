@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Speed of skolp, whole process, against the JavaScript ADIF parser adif-parser-ts.
+# Speed and memory of skolp, whole process, against the JavaScript ADIF parser adif-parser-ts.
 #
 #   scripts/bench_skolp.sh [SKOLP]
 #
-# Generates logs of 10 000 and 100 000 QSOs (scripts/make_sample_log.py), times
-# "skolp score LOG --cabrillo" end to end with hyperfine (reading, classifying, driving the
-# module, writing every file), and in the same run times adif-parser-ts parsing the same logs
-# (only its parse, inside one node process: the file is read before the clock starts). The
-# parser is installed from npm into a scratch folder that is removed afterwards; it is no
-# dependency of skolp. Prints the times, the ratio of the two, and skolp's growth from 10 000 to
-# 100 000 QSOs.
+# In one run:
+#  1. For generated logs of 10 000 and 100 000 QSOs (scripts/make_sample_log.py), hyperfine
+#     times, side by side in one invocation, "skolp score LOG --cabrillo" (reading, classifying,
+#     driving the module, writing every file) and "node parse.js LOG", a node process that
+#     reads the log and parses it once with adif-parser-ts (node's start-up included). Whole
+#     process against whole process; prints the medians, the spread and their ratio.
+#  2. skolp's peak memory on the 100 000-QSO log: the maximum resident set size that
+#     /usr/bin/time -v reports, over five runs.
+#  3. A log of 10 000 CW QSOs, every one of which the module refuses (each appends its line
+#     to err.txt), scored whole process: the time per QSO.
+# Then it checks the targets of issue 16 and exits with 1 when one is missed.
 #
-# SKOLP defaults to build/native/cli/skolp, built first when missing. Needs python3, node and
-# npm; installs hyperfine (Debian package) when it is missing.
+# The parser is installed from npm into a scratch folder that is removed afterwards; it is no
+# dependency of skolp. SKOLP defaults to build/native/cli/skolp, built first when missing.
+# Needs python3, node and npm; installs hyperfine and time (Debian packages) when missing.
+# Figures go into docs/performance.md with the date and the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,74 +29,114 @@ if [ ! -x "$skolp" ]; then
 fi
 skolp=$(realpath "$skolp")
 
-if ! command -v hyperfine >/dev/null; then
-  echo "Installing hyperfine"
+missing=()
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing ${missing[*]}"
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 for tool in python3 node npm; do
   command -v "$tool" >/dev/null || { echo "bench_skolp.sh needs $tool" >&2; exit 1; }
 done
+
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p');" \
+  "Debian $(cat /etc/debian_version); $(gcc --version | head -n 1); load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 echo "Installing adif-parser-ts into a scratch folder"
 npm install --prefix "$scratch/npm" --no-audit --no-fund --silent adif-parser-ts >/dev/null
-parser_version=$(node -p "require('$scratch/npm/node_modules/adif-parser-ts/package.json').version")
+parser=$scratch/npm/node_modules/adif-parser-ts
+parser_version=$(node -p "require('$parser/package.json').version")
 
-# Parses the log `runs` times in one process and prints the median in seconds. The first run
-# includes the JIT's warm-up, as a program that parses one log pays it.
-cat >"$scratch/parse.js" <<'EOF'
+# A whole program that parses one log: start node, load the parser, read the file, parse it
+# once, print the number of records.
+cat >"$scratch/parse.js" <<EOF
 const fs = require('fs');
-const { AdifParser } = require(process.argv[2]);
-const text = fs.readFileSync(process.argv[3], 'latin1');
-const runs = Number(process.argv[4]);
-const times = [];
-let records = 0;
-for (let i = 0; i < runs; i++) {
-  const start = process.hrtime.bigint();
-  records = AdifParser.parseAdi(text).records.length;
-  times.push(Number(process.hrtime.bigint() - start) / 1e9);
-}
-times.sort((a, b) => a - b);
-console.log(JSON.stringify({ median: times[Math.floor(runs / 2)], min: times[0], records }));
+const { AdifParser } = require('$parser');
+const text = fs.readFileSync(process.argv[2], 'latin1');
+console.log(AdifParser.parseAdi(text).records.length);
 EOF
 
-median_of() {  # hyperfine JSON -> median seconds
-  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$1"
+# hyperfine JSON -> "median min max cpu" in seconds of command `index`; cpu is the mean of
+# user plus system time, which other work on a shared machine disturbs less than wall time.
+stats_of() {
+  python3 -c 'import json,sys
+r = json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]
+print(r["median"], r["min"], r["max"], r["user"] + r["system"])' "$1" "$2"
 }
 
-declare -A skolp_time parser_time
+declare -A skolp_stats parser_stats
 for qsos in 10000 100000; do
   log="$scratch/log-$qsos.adi"
   python3 scripts/make_sample_log.py --qsos "$qsos" --out "$log"
   size=$(stat -c %s "$log")
-  awk -v n="$qsos" -v b="$size" 'BEGIN { printf "%7d QSOs, %5.1f MB\n", n, b / 1e6 }'
+  records=$(node "$scratch/parse.js" "$log")
+  awk -v n="$qsos" -v b="$size" -v r="$records" \
+    'BEGIN { printf "%7d QSOs, %5.1f MB, adif-parser-ts reads %d records\n", n, b / 1e6, r }'
 
-  hyperfine --style none --warmup 2 --runs 15 --export-json "$scratch/skolp-$qsos.json" \
-    "$skolp score $log --cabrillo --quiet --out $scratch/out-$qsos" >/dev/null
-  skolp_time[$qsos]=$(median_of "$scratch/skolp-$qsos.json")
-
-  result=$(node "$scratch/parse.js" "$scratch/npm/node_modules/adif-parser-ts" "$log" 5)
-  parser_time[$qsos]=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["median"])' \
-    "$result")
+  hyperfine --style none --warmup 2 --runs 15 --export-json "$scratch/side-$qsos.json" \
+    -n skolp "$skolp score $log --cabrillo --quiet --out $scratch/out-$qsos" \
+    -n adif-parser-ts "node $scratch/parse.js $log" >/dev/null
+  skolp_stats[$qsos]=$(stats_of "$scratch/side-$qsos.json" 0)
+  parser_stats[$qsos]=$(stats_of "$scratch/side-$qsos.json" 1)
 done
 
-python3 - "${skolp_time[10000]}" "${skolp_time[100000]}" "${parser_time[10000]}" \
-  "${parser_time[100000]}" "$parser_version" <<'EOF'
-import sys
-s10, s100, p10, p100 = map(float, sys.argv[1:5])
-version = sys.argv[5]
+echo "Peak memory of skolp on the 100 000-QSO log (5 runs)"
+rss=()
+for _ in 1 2 3 4 5; do
+  /usr/bin/time -v -o "$scratch/time.txt" \
+    "$skolp" score "$scratch/log-100000.adi" --cabrillo --quiet --out "$scratch/out-rss" >/dev/null
+  rss+=("$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$scratch/time.txt")")
+done
+
+echo "A log of 10 000 refused QSOs (all CW)"
+refused_log=$scratch/refused-10000.adi
+python3 scripts/make_sample_log.py --qsos 10000 --mode CW --out "$refused_log"
+hyperfine --style none --warmup 2 --runs 20 --export-json "$scratch/refused.json" \
+  "$skolp score $refused_log --cabrillo --quiet --out $scratch/out-refused" >/dev/null
+refused_lines=$(grep -c "NO RTTY MODE" "$scratch/out-refused/err.txt")
+refused_stats=$(stats_of "$scratch/refused.json" 0)
+
+# Each *_stats holds four numbers, passed as four arguments.
+# shellcheck disable=SC2086
+python3 - "$parser_version" ${skolp_stats[10000]} ${parser_stats[10000]} \
+  ${skolp_stats[100000]} ${parser_stats[100000]} $refused_stats "$refused_lines" \
+  "${rss[@]}" <<'EOF'
+import statistics, sys
+version = sys.argv[1]
+v = list(map(float, sys.argv[2:22]))
+s10, p10, s100, p100, refused = (v[i:i + 4] for i in range(0, 20, 4))  # median, min, max, cpu
+refused_lines = int(sys.argv[22])
+rss_mb = [int(k) / 1024 for k in sys.argv[23:]]
+
+def ms(t):
+    return f"{t[0] * 1000:.0f} ms ({t[1] * 1000:.0f} to {t[2] * 1000:.0f}), cpu {t[3] * 1000:.0f}"
+
 print()
-print(f"{'QSOs':>8}  {'skolp, whole process':>22}  {'adif-parser-ts ' + version + ', parse only':>32}  ratio")
+print(f"Whole process, medians of 15 runs (fastest to slowest), cpu: mean user + system time;")
+print(f"adif-parser-ts {version}:")
+print(f"{'QSOs':>8}  {'skolp score --cabrillo':>32}  {'node parse.js':>34}  skolp / parser")
 for n, s, p in ((10000, s10, p10), (100000, s100, p100)):
-    print(f"{n:>8}  {s * 1000:>19.1f} ms  {p * 1000:>29.1f} ms  {p / s:5.1f}x")
+    print(f"{n:>8}  {ms(s):>32}  {ms(p):>34}  {s[0] / p[0]:.2f} (cpu {s[3] / p[3]:.2f})")
 print()
-growth = s100 / s10
-print(f"skolp, 100 000 over 10 000 QSOs: {growth:.1f} (at most 12 wanted)")
-print(f"skolp, 100 000 QSOs: {s100 * 1000:.0f} ms (under 250 ms wanted)")
-ok = growth <= 12 and s100 < 0.25
-print("speed targets met" if ok else "speed targets NOT met")
-sys.exit(0 if ok else 1)
+print(f"skolp, 100 000 over 10 000 QSOs: {s100[0] / s10[0]:.1f}")
+print(f"skolp, peak resident memory on 100 000 QSOs: {statistics.median(rss_mb):.1f} MB "
+      f"(median of {len(rss_mb)}; {min(rss_mb):.1f} to {max(rss_mb):.1f})")
+per_qso = [t / 10000 * 1e6 for t in refused]
+print(f"skolp, 10 000 refused QSOs ({refused_lines} lines in err.txt): {per_qso[0]:.2f} us a QSO "
+      f"(median of 20; {per_qso[1]:.2f} to {per_qso[2]:.2f}; cpu {per_qso[3]:.2f}), "
+      "whole process")
+print()
+checks = [
+    ("skolp at most 0.4x adif-parser-ts on 100 000 QSOs", s100[0] / p100[0] <= 0.4),
+    ("peak memory under 100 MB", statistics.median(rss_mb) < 100),
+    ("refused QSOs under 8 us a QSO", per_qso[0] < 8 and refused_lines == 10000),
+]
+for text, ok in checks:
+    print(f"{'met    ' if ok else 'MISSED '} {text}")
+sys.exit(0 if all(ok for _, ok in checks) else 1)
 EOF

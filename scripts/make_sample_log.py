@@ -4,6 +4,9 @@
   make_sample_log.py                      the bundled sample: examples/skolp-ny-2013-sm5xyz.adi
   make_sample_log.py --expected DIR       also what skolp must make of it (see below)
   make_sample_log.py --qsos N --out FILE  a large log of N QSOs for the speed benchmark
+  make_sample_log.py --qsos N --out FILE --mode CW
+                                          the same with every QSO in that mode: with any mode
+                                          but RTTY, a log whose every QSO the module refuses
 
 The sample is a plausible morning of the SKOLP New Year RTTY Contest 2013 at SM5XYZ: a few
 hundred QSOs on the six contest bands, the Scandinavian call areas, Aland (OH0), Market Reef,
@@ -245,7 +248,8 @@ def expected_outputs(qsos):
     return report_text, "".join(cabrillo), "".join(err_lines), score
 
 
-def write_benchmark(path, count):
+def write_benchmark(path, count, mode=None):
+    """Without `mode`, one QSO in 200 is CW (refused); with it, every QSO is in that mode."""
     rng = random.Random(count)
     letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     prefixes = ["SM", "SA", "LA", "LB", "OH", "OZ", "OY", "TF", "DL", "DK", "G", "M", "F", "I",
@@ -269,6 +273,8 @@ def write_benchmark(path, count):
             q = {"call": rng.choice(pool), "band": band, "hz": rng.randrange(low, high, 100),
                  "seconds": seconds % 86400, "mode": "RTTY" if rng.random() < 0.995 else "CW",
                  "stx": n + 1, "srx": rng.randint(1, 2000), "name": rng.choice(NAMES)}
+            if mode is not None:
+                q["mode"] = mode
             out.write(adif_record(q, f"{YEAR:04d}{MONTH:02d}{day:02d}"))
 
 
@@ -277,14 +283,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", help="the log to write (default: the bundled sample)")
     parser.add_argument("--qsos", type=int, help="write a benchmark log of this many QSOs")
+    parser.add_argument("--mode", help="with --qsos: the mode of every QSO (CW: all refused)")
     parser.add_argument("--expected", metavar="DIR",
                         help="also write what skolp must make of the sample into DIR")
     args = parser.parse_args()
     if args.qsos is not None:
         if not args.out:
             parser.error("--qsos needs --out")
-        write_benchmark(args.out, args.qsos)
+        write_benchmark(args.out, args.qsos, args.mode)
         return 0
+    if args.mode is not None:
+        parser.error("--mode needs --qsos")
     out = args.out or os.path.join(here, "..", "examples", "skolp-ny-2013-sm5xyz.adi")
     qsos = write_sample(out)
     if args.expected:
