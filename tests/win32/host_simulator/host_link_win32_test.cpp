@@ -18,7 +18,7 @@
 
 #include "automation_host.h"
 #include "frame/host_dispatch_win32.h"
-#include "frame/seams.h"
+#include "frame/win32_platform.h"
 #include "message_pump.h"
 #include "platform/module_lock.h"
 
@@ -101,7 +101,7 @@ class HostLinkWin32 : public ::testing::Test {
     CoUninitialize();
   }
 
-  HostLink& link_ = DefaultHostLink();
+  HostLink& link_ = Win32HostLink();
   ComPtr<SimulatedHost> host_;
   std::unique_ptr<RunningHost> running_;
   LONG baseline_ = 0;
