@@ -1,6 +1,5 @@
 #include "cli/adif_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -39,9 +38,6 @@ const AdifField* AdifRecord::Find(std::string_view name) const {
 }
 
 CAdifReader::CAdifReader(std::string_view file) : m_file(file) {}
-
-CAdifReader::CAdifReader(std::string_view file, std::size_t start)
-    : m_file(file), m_pos(std::min(start, file.size())), m_headerDone(true) {}
 
 // At m_pos, a "<". On success m_pos is after the tag and its data; on a malformed tag it
 // stays at the "<".
@@ -144,16 +140,6 @@ void CAdifReader::SkipHeader() {
   m_ended = true;
 }
 
-// The next "<" from `from`; between fields there are mostly a few blanks, so a short look
-// comes before the library's search.
-std::size_t CAdifReader::NextTag(std::size_t from) const {
-  const std::size_t near = std::min(from + 4, m_file.size());
-  for (std::size_t i = from; i < near; ++i) {
-    if (m_file[i] == '<') return i;
-  }
-  return m_file.find('<', near);
-}
-
 bool CAdifReader::SkipToEndOfRecord() {
   for (std::size_t i = m_file.find('<', m_pos + 1); i != std::string_view::npos;
        i = m_file.find('<', i + 1)) {
@@ -169,7 +155,7 @@ bool CAdifReader::SkipToEndOfRecord() {
 bool CAdifReader::Next(AdifRecord& record) {
   if (!m_headerDone) SkipHeader();
   if (m_ended) return false;
-  m_pos = NextTag(m_pos);
+  m_pos = m_file.find('<', m_pos);
   if (m_pos == std::string_view::npos) {
     m_ended = true;
     return false;
@@ -198,7 +184,7 @@ bool CAdifReader::Next(AdifRecord& record) {
       }
       return true;
     }
-    m_pos = NextTag(m_pos);
+    m_pos = m_file.find('<', m_pos);
     if (m_pos == std::string_view::npos) {
       record.error = "the record is not closed by <EOR> before the end of the file";
       record.errorOffset = record.offset;

@@ -45,20 +45,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 class CAdifReader {
  public:
   explicit CAdifReader(std::string_view file);
-  // A reader that begins at `start` as one that has just read a record ending there: no
-  // header, and the first record it reads is number 1. Lets a large file be read in parts.
-  CAdifReader(std::string_view file, std::size_t start);
   CAdifReader(const CAdifReader&) = delete;
   CAdifReader& operator=(const CAdifReader&) = delete;
 
   // Reads the next record into `record` (its field list is reused). False at the end of the
   // file, when no further record begins; `record` is then unspecified.
   bool Next(AdifRecord& record);
-
-  // Where the reader stands: after a record that Next returned, the byte after its end.
-  std::size_t Position() const { return m_pos; }
-  // True when Next has found that no further record begins.
-  bool Ended() const { return m_ended; }
 
   // A fault of the file as a whole (a header without <EOH>), or empty. Set by the first Next.
   const std::string& HeaderError() const { return m_headerError; }
@@ -71,7 +63,6 @@ class CAdifReader {
   // when it is a field); a malformed or truncated tag's problem goes to m_problem.
   TagKind ReadTag(AdifField& field);
   bool SkipToEndOfRecord();
-  std::size_t NextTag(std::size_t from) const;
 
   std::string_view m_file;
   std::size_t m_pos = 0;
