@@ -31,6 +31,10 @@ void Classify(const CCountryFile& countries, CLogTexts& texts, LogQso& qso) {
 
 LogFile ReadLogFile(std::string_view bytes, const CCountryFile& countries) {
   LogFile log;
+  // A record takes more than 100 bytes of the file, its texts less than half of them. Reserved
+  // room that is not used costs no memory, and the log is not copied as it grows.
+  log.texts.Reserve(bytes.size() / 2);
+  log.qsos.reserve(bytes.size() / 100);
   CAdifReader reader(bytes);
   AdifRecord record;
   std::string error;
