@@ -5,8 +5,6 @@
 
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Field names are printable ASCII without blanks and without the characters the format
 // reserves; anything else after a "<" is no tag (a stray "<" in free text, or a broken file).
 constexpr std::array<bool, 256> kNameBytes = [] {
@@ -21,14 +19,6 @@ bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 const AdifField* AdifRecord::Find(std::string_view name) const {
   for (const AdifField& field : fields) {

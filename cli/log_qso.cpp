@@ -54,7 +54,6 @@ constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
     "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",  "SRX_STRING",
     "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME"};
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The field a name stands for, or kFieldCount for one not read here.
