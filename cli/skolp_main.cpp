@@ -121,12 +121,5 @@ int main(int argc, char** argv) {
       return UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
     }
   }
-  const int status = RunScore(options, std::cout, std::cerr);
-  // The module's tables hold every QSO of the log; freeing them piece by piece at exit would
-  // cost as much as building them, and the system takes the memory back at once. The module has
-  // closed every file it wrote; only the streams still hold bytes.
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  std::_Exit(status);
+  return RunScore(options, std::cout, std::cerr);
 }
