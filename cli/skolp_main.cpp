@@ -1,7 +1,5 @@
 // skolp: the command line. Parses the arguments with CLI11 and hands the run to RunScore.
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
