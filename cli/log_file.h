@@ -18,7 +18,7 @@ struct UnreadableRecord {
 };
 
 struct LogFile {
-  CLogTexts texts;          // the texts of every QSO below
+  CLogTexts texts;           // the texts of every QSO below
   std::vector<LogQso> qsos;  // in log order
   std::vector<UnreadableRecord> unreadable;
   std::size_t records = 0;
