@@ -1,12 +1,9 @@
 #include "cli/adif_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <limits>
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Field names are printable ASCII without blanks and without the characters the format
 // reserves; anything else after a "<" is no tag (a stray "<" in free text, or a broken file).
@@ -23,14 +20,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
-
 const AdifField* AdifRecord::Find(std::string_view name) const {
   for (const AdifField& field : fields) {
     if (EqualsIgnoringCase(field.name, name)) return &field;
@@ -39,9 +28,6 @@ const AdifField* AdifRecord::Find(std::string_view name) const {
 }
 
 CAdifReader::CAdifReader(std::string_view file) : m_file(file) {}
-
-CAdifReader::CAdifReader(std::string_view file, std::size_t start)
-    : m_file(file), m_pos(std::min(start, file.size())), m_headerDone(true) {}
 
 // At m_pos, a "<". On success m_pos is after the tag and its data; on a malformed tag it
 // stays at the "<".
@@ -144,16 +130,6 @@ void CAdifReader::SkipHeader() {
   m_ended = true;
 }
 
-// The next "<" from `from`; between fields there are mostly a few blanks, so a short look
-// comes before the library's search.
-std::size_t CAdifReader::NextTag(std::size_t from) const {
-  const std::size_t near = std::min(from + 4, m_file.size());
-  for (std::size_t i = from; i < near; ++i) {
-    if (m_file[i] == '<') return i;
-  }
-  return m_file.find('<', near);
-}
-
 bool CAdifReader::SkipToEndOfRecord() {
   for (std::size_t i = m_file.find('<', m_pos + 1); i != std::string_view::npos;
        i = m_file.find('<', i + 1)) {
@@ -169,7 +145,7 @@ bool CAdifReader::SkipToEndOfRecord() {
 bool CAdifReader::Next(AdifRecord& record) {
   if (!m_headerDone) SkipHeader();
   if (m_ended) return false;
-  m_pos = NextTag(m_pos);
+  m_pos = m_file.find('<', m_pos);
   if (m_pos == std::string_view::npos) {
     m_ended = true;
     return false;
@@ -198,7 +174,7 @@ bool CAdifReader::Next(AdifRecord& record) {
       }
       return true;
     }
-    m_pos = NextTag(m_pos);
+    m_pos = m_file.find('<', m_pos);
     if (m_pos == std::string_view::npos) {
       record.error = "the record is not closed by <EOR> before the end of the file";
       record.errorOffset = record.offset;

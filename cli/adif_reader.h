@@ -39,26 +39,29 @@ struct AdifRecord {
   const AdifField* Find(std::string_view name) const;
 };
 
+// `c` in upper case when it is an ASCII letter, else `c`.
+inline char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // True when `a` and `b` are equal but for the case of ASCII letters.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
 
 class CAdifReader {
  public:
   explicit CAdifReader(std::string_view file);
-  // A reader that begins at `start` as one that has just read a record ending there: no
-  // header, and the first record it reads is number 1. Lets a large file be read in parts.
-  CAdifReader(std::string_view file, std::size_t start);
   CAdifReader(const CAdifReader&) = delete;
   CAdifReader& operator=(const CAdifReader&) = delete;
 
   // Reads the next record into `record` (its field list is reused). False at the end of the
   // file, when no further record begins; `record` is then unspecified.
   bool Next(AdifRecord& record);
-
-  // Where the reader stands: after a record that Next returned, the byte after its end.
-  std::size_t Position() const { return m_pos; }
-  // True when Next has found that no further record begins.
-  bool Ended() const { return m_ended; }
 
   // A fault of the file as a whole (a header without <EOH>), or empty. Set by the first Next.
   const std::string& HeaderError() const { return m_headerError; }
@@ -71,7 +74,6 @@ class CAdifReader {
   // when it is a field); a malformed or truncated tag's problem goes to m_problem.
   TagKind ReadTag(AdifField& field);
   bool SkipToEndOfRecord();
-  std::size_t NextTag(std::size_t from) const;
 
   std::string_view m_file;
   std::size_t m_pos = 0;

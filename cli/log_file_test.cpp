@@ -40,7 +40,7 @@ std::string Record(std::size_t i, const std::string& extra) {
   return record + "<EOR>\n";
 }
 
-// What one reader from the start of the file makes of it.
+// What the reading makes of a file.
 struct Seen {
   std::vector<std::string> qsos;  // record number, call, area source, prefix
   std::vector<std::string> unreadable;
@@ -62,39 +62,22 @@ Seen Describe(const LogFile& log) {
   return seen;
 }
 
-std::string RecordsOf(std::size_t first, std::size_t bytes) {
-  std::string records;
-  for (std::size_t i = first; records.size() < bytes; ++i) records += Record(i, "");
-  return records;
-}
-
-// A log large enough to be read in two parts, with `middle` as its middle record, read in
-// parts and in one part: every record, number, offset and fault must be the same. Returns the
-// number of parts the reading used.
-std::size_t ExpectSameAsOnePart(const std::string& middle) {
-  const std::string file =
-      "header\n<ADIF_VER:5>3.1.4<EOH>\n" + RecordsOf(1, 700000) + middle + RecordsOf(30000, 700000);
-  const CCountryFile countries = Countries();
-  const LogFile inParts = ReadLogFile(file, countries);
-  const Seen seen = Describe(inParts);
-  const Seen oneReader = Describe(ReadLogFile(file, countries, file.size() + 1));
-  EXPECT_GT(seen.records, 10000u);
-  EXPECT_EQ(seen.records, oneReader.records);
-  EXPECT_EQ(seen.qsos, oneReader.qsos);
-  EXPECT_EQ(seen.unreadable, oneReader.unreadable);
-  return inParts.parts.size();
-}
-
-TEST(LogFile, ALargeLogIsReadInTwoPartsAsOneReaderReadsIt) {
-  EXPECT_EQ(ExpectSameAsOnePart(Record(20000, "")), 2u);
-}
-
-TEST(LogFile, AnEndOfRecordInsideFieldDataDoesNotSplitTheLog) {
-  // The middle of the file falls into a comment that holds "<eor>" and what looks like a
-  // further record: the part begun after it is not used.
-  const std::string comment =
-      std::string(150000, 'x') + "<eor><CALL:5>SM0XX<EOR>" + std::string(100000, 'x');
-  EXPECT_EQ(ExpectSameAsOnePart(Record(20000, Field("COMMENT", comment))), 1u);
+// Every record is counted and numbered in file order; one that holds no QSO is reported with
+// its fault's offset, and an "<eor>" inside field data ends no record.
+TEST(LogFile, NumbersEveryRecordAndReportsEachFault) {
+  const std::string refused = "<CALL:4>SM1A<EOR>\n";
+  const std::string file = "header\n<ADIF_VER:5>3.1.4<EOH>\n" + Record(1, "") +
+                           Record(2, Field("COMMENT", "<eor><CALL:5>SM0XX<EOR>")) + Record(97, "") +
+                           refused + Record(4, "");
+  const Seen seen = Describe(ReadLogFile(file, Countries()));
+  EXPECT_EQ(seen.records, 5u);
+  const std::vector<std::string> qsos = {"1 SM1A SM1A SM EU", "2 SM2A SM2A SM EU",
+                                         "5 SM4A SM4A SM EU"};
+  EXPECT_EQ(seen.qsos, qsos);
+  const std::vector<std::string> unreadable = {
+      "3@" + std::to_string(file.find("<BROKEN>")) + " tag <BROKEN> has no length",
+      "4@" + std::to_string(file.find(refused)) + " QSO_DATE \"\" is not a date YYYYMMDD"};
+  EXPECT_EQ(seen.unreadable, unreadable);
 }
 
 TEST(LogFile, ClassifiesEveryQsoAsTheHostWould) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -56,89 +54,14 @@ constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
     "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",  "SRX_STRING",
     "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME"};
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A field name of up to 16 bytes as two words, with bit 5 of every byte set: that folds the
-// case of ASCII letters, and no byte that a tag name may hold (see adif_reader.h) folds to a
-// letter or "_" unless it is one. Unused bytes stay zero, so names of different lengths differ.
-struct FoldedName {
-  std::uint64_t low = 0, high = 0;
-  friend bool operator==(const FoldedName&, const FoldedName&) = default;
-};
-
-constexpr std::size_t kLongestName = 16;
-
-constexpr FoldedName Fold(std::string_view name) {
-  FoldedName folded;
-  for (std::size_t i = 0; i < name.size() && i < kLongestName; ++i) {
-    const std::uint64_t byte = static_cast<unsigned char>(name[i]) | 0x20u;
-    (i < 8 ? folded.low : folded.high) |= byte << (8 * (i % 8));
-  }
-  return folded;
-}
-
-constexpr std::array<FoldedName, kFieldCount> kFoldedNames = [] {
-  std::array<FoldedName, kFieldCount> folded{};
-  for (std::size_t id = 0; id < kFieldCount; ++id) folded[id] = Fold(kFieldNames[id]);
-  return folded;
-}();
-
-// Up to 8 bytes as a word, the first in the low byte and zeros behind the last, reading
-// nothing outside them.
-std::uint64_t LoadWord(const char* bytes, std::size_t n) {
-  const auto load4 = [](const char* at) {
-    std::uint32_t word;
-    std::memcpy(&word, at, sizeof word);
-    return std::uint64_t{word};
-  };
-  if (n >= 4) return load4(bytes) | load4(bytes + n - 4) << (8 * (n - 4));
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-  return word;
-}
-
-// Bit 5 of the first n bytes of a word (n from 1 to 8).
-std::uint64_t FoldMask(std::size_t n) { return 0x2020202020202020ull >> (8 * (8 - n)); }
-
-// The field ids by a hash of their folded names, without collisions: one probe finds a name
-// or shows that it is none of ours.
-constexpr int kNameSlotBits = 5;
-constexpr std::size_t NameSlot(const FoldedName& name, std::uint64_t multiplier) {
-  return static_cast<std::size_t>((name.low ^ name.high) * multiplier >> (64 - kNameSlotBits));
-}
-
-struct NameTable {
-  std::uint64_t multiplier = 0;
-  std::array<int, std::size_t{1} << kNameSlotBits> ids{};  // kFieldCount: no name
-};
-
-constexpr NameTable kNameTable = [] {
-  NameTable table;
-  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15ull;; multiplier += 2 * 0x632BE59BD9B4E019ull) {
-    table.multiplier = multiplier;
-    table.ids.fill(kFieldCount);
-    bool collision = false;
-    for (int id = 0; id < kFieldCount && !collision; ++id) {
-      int& slot = table.ids[NameSlot(kFoldedNames[id], multiplier)];
-      collision = slot != kFieldCount;
-      slot = id;
-    }
-    if (!collision) return table;
-  }
-}();
-
-// The field a name stands for, or kFieldCount for one not read here. Every field of every
-// record is looked up here: a name costs two loads, a multiplication and one comparison.
+// The field a name stands for, or kFieldCount for one not read here.
 int FieldIdOf(std::string_view name) {
-  const std::size_t n = name.size();
-  if (n == 0 || n > kLongestName) return kFieldCount;
-  FoldedName folded;
-  folded.low = LoadWord(name.data(), n < 8 ? n : 8) | FoldMask(n < 8 ? n : 8);
-  if (n > 8) folded.high = LoadWord(name.data() + 8, n - 8) | FoldMask(n - 8);
-  const int id = kNameTable.ids[NameSlot(folded, kNameTable.multiplier)];
-  return id != kFieldCount && kFoldedNames[id] == folded ? id : kFieldCount;
+  for (int id = 0; id < kFieldCount; ++id) {
+    if (EqualsIgnoringCase(name, kFieldNames[id])) return id;
+  }
+  return kFieldCount;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -147,35 +70,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// Field data is mostly short, and looked at a word at a time (a zero byte in a word w sets a
-// high bit of (w - 0x01...) & ~w & 0x80...), the last word overlapping the one before.
-bool HoldsZeroByte(std::string_view text) {
-  const char* bytes = text.data();
-  const std::size_t n = text.size();
-  const auto zeroIn = [](std::uint64_t word, std::uint64_t ones) {
-    return ((word - ones) & ~word & ones << 7) != 0;
-  };
-  if (n >= 8) {
-    std::uint64_t word;
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
-      std::memcpy(&word, bytes + i, sizeof word);
-      if (zeroIn(word, 0x0101010101010101ull)) return true;
-    }
-    std::memcpy(&word, bytes + n - 8, sizeof word);
-    return zeroIn(word, 0x0101010101010101ull);
-  }
-  if (n >= 4) {
-    std::uint32_t first, last;
-    std::memcpy(&first, bytes, sizeof first);
-    std::memcpy(&last, bytes + n - 4, sizeof last);
-    return zeroIn(first, 0x01010101u) || zeroIn(last, 0x01010101u);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (bytes[i] == '\0') return true;
-  }
-  return false;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -245,24 +139,6 @@ CLogTexts::Ref CLogTexts::Add(std::string_view text) {
   return ref;
 }
 
-CLogTexts::Ref CLogTexts::Repeat(Ref added, Repeating field) {
-  if (added == 0) return added;
-  Ref& last = m_last[field];
-  // Both end with their zero byte: comparing up to the first difference, that byte included,
-  // compares the texts. They are short, so a byte loop does it.
-  if (last != 0) {
-    const char* a = m_bytes.data() + last;
-    const char* b = m_bytes.data() + added;
-    while (*a == *b && *a != '\0') ++a, ++b;
-    if (*a == *b) {
-      m_bytes.resize(added);
-      return last;
-    }
-  }
-  last = added;
-  return added;
-}
-
 CLogTexts::Ref CLogTexts::AddUpper(std::string_view text) {
   const Ref ref = Add(text);
   for (std::size_t i = ref; i < ref + text.size(); ++i) m_bytes[i] = UpperAscii(m_bytes[i]);
@@ -323,7 +199,7 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
       error = "the field " + std::string(kFieldNames[id]) + " is given twice";
       return false;
     }
-    if (HoldsZeroByte(field.data)) {
+    if (field.data.find('\0') != std::string_view::npos) {
       error = "the field " + std::string(kFieldNames[id]) + " holds a zero byte";
       return false;
     }
@@ -386,15 +262,15 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
   }
 
   qso.call = texts.AddUpper(value(kCall));
-  qso.band = texts.Repeat(texts.AddLower(band), CLogTexts::kBand);
-  qso.mode = texts.Repeat(texts.AddUpper(value(kMode)), CLogTexts::kMode);
-  qso.rstSent = texts.Repeat(texts.Add(value(kRstSent)), CLogTexts::kRstSent);
-  qso.rstRcvd = texts.Repeat(texts.Add(value(kRstRcvd)), CLogTexts::kRstRcvd);
+  qso.band = texts.AddLower(band);
+  qso.mode = texts.AddUpper(value(kMode));
+  qso.rstSent = texts.Add(value(kRstSent));
+  qso.rstRcvd = texts.Add(value(kRstRcvd));
   qso.numberSent = texts.Add(numberSent);
   qso.exchRcvd = texts.Add(exchRcvd);
   const std::string_view ownCall =
       !value(kStationCallsign).empty() ? value(kStationCallsign) : value(kOperator);
-  qso.ownCall = texts.Repeat(texts.AddUpper(ownCall), CLogTexts::kOwnCall);
-  qso.myName = texts.Repeat(texts.Add(value(kMyName)), CLogTexts::kMyName);
+  qso.ownCall = texts.AddUpper(ownCall);
+  qso.myName = texts.Add(value(kMyName));
   return true;
 }

@@ -18,7 +18,6 @@
 // and no field read here may be given twice.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,29 +43,11 @@ class CLogTexts {
   const char* Get(Ref ref) const { return m_bytes.data() + ref; }
   bool IsEmpty(Ref ref) const { return m_bytes[ref] == '\0'; }
 
-  // Texts that mostly repeat from one QSO to the next are kept once while they repeat.
-  enum Repeating {
-    kOwnCall,
-    kMyName,
-    kBand,
-    kMode,
-    kRstSent,
-    kRstRcvd,
-    kPrefix,
-    kContinent,
-    kRepeatingCount
-  };
-  // `added`, the text added last, or, when it reads the same as the last text given here for
-  // `field`, that text's ref; the copy just added is then dropped. A 100 000-QSO log's texts
-  // take half the memory so.
-  Ref Repeat(Ref added, Repeating field);
-
   std::size_t Size() const { return m_bytes.size(); }
   void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
 
  private:
   std::string m_bytes;
-  std::array<Ref, kRepeatingCount> m_last{};
 };
 
 struct LogQso {

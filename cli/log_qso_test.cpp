@@ -125,9 +125,8 @@ TEST(LogQso, RefusesRecordsWithoutAUsableQso) {
   for (const Case& c : kErrors) EXPECT_EQ(Read(c.file), c.expected) << c.what;
 }
 
-// Texts that repeat from one QSO to the next are kept once while they repeat; every QSO still
-// reads its own values.
-TEST(LogQso, RepeatedTextsAreKeptOnce) {
+// Every QSO reads its own texts, however alike they are from one QSO to the next.
+TEST(LogQso, EveryQsoReadsItsOwnTexts) {
   const std::string_view file =
       "<CALL:4>OH2A<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<MODE:4>rtty"
       "<STATION_CALLSIGN:6>sm5xyz<EOR>"
@@ -147,17 +146,11 @@ TEST(LogQso, RepeatedTextsAreKeptOnce) {
     qsos.push_back(q);
   }
   ASSERT_EQ(qsos.size(), 4u);
-  EXPECT_EQ(qsos[1].band, qsos[0].band);
-  EXPECT_EQ(qsos[1].mode, qsos[0].mode);
-  EXPECT_EQ(qsos[1].ownCall, qsos[0].ownCall);
-  EXPECT_NE(qsos[2].band, qsos[0].band);
-  EXPECT_EQ(qsos[2].mode, qsos[0].mode);
-  EXPECT_EQ(qsos[2].ownCall, 0u);
-  EXPECT_NE(qsos[3].band, qsos[0].band);        // only the last text of a field is looked at
-  EXPECT_EQ(qsos[3].ownCall, qsos[0].ownCall);  // an empty text comes between
   const char* const bands[] = {"20m", "20m", "40m", "20m"};
+  const char* const ownCalls[] = {"SM5XYZ", "SM5XYZ", "", "SM5XYZ"};
   for (std::size_t i = 0; i < qsos.size(); ++i) {
     EXPECT_STREQ(texts.Get(qsos[i].band), bands[i]) << i;
+    EXPECT_STREQ(texts.Get(qsos[i].ownCall), ownCalls[i]) << i;
     EXPECT_STREQ(texts.Get(qsos[i].mode), "RTTY") << i;
     EXPECT_STREQ(texts.Get(qsos[i].call), ("OH2"s + static_cast<char>('A' + i)).c_str()) << i;
   }

@@ -65,10 +65,8 @@ COleDateTime QsoDay(const LogFile& log, bool latest) {
 }
 
 std::string FirstNonEmpty(const LogFile& log, CLogTexts::Ref LogQso::*field) {
-  for (const LogPart& part : log.parts) {
-    for (const LogQso& q : part.qsos) {
-      if (!part.texts.IsEmpty(q.*field)) return part.texts.Get(q.*field);
-    }
+  for (const LogQso& q : log.qsos) {
+    if (!log.texts.IsEmpty(q.*field)) return log.texts.Get(q.*field);
   }
   return {};
 }

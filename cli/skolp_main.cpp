@@ -1,17 +1,6 @@
 // skolp: the command line. Parses the arguments with CLI11 and hands the run to RunScore.
 #include <CLI/CLI.hpp>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,63 +34,6 @@ COleDateTime ParseDate(std::string_view text) {
   return COleDateTime::FromParts(year, month, day);
 }
 
-// A run builds one large log in memory and frees nothing worth returning before it ends, while
-// the module's tables grow by doubling: freed blocks are better kept for the next, larger
-// ones than given back to the system and faulted in again page by page.
-//
-// The memory is also written once, in order, QSO by QSO, and each 4 KB page costs a fault when
-// it is first written: about 12 000 faults for a 100 000-QSO log, a fifth of the run on a
-// virtual machine. So the heap is taken from the system in one large piece up front (address
-// space only, no memory yet), and the system is asked to back it with its 2 MB pages where it
-// can (Linux's transparent huge pages): about 800 faults for the same log. Where it cannot (no
-// such pages, a strict commit limit), the heap grows as usual.
-//
-// A 2 MB page is cleared in about 0.2 ms where the memory is at hand. A virtual machine may have
-// handed its idle memory back to its host, which then has to supply every 4 KB of such a page
-// again: 4 to 5 ms for one, several times what 4 KB pages cost for the same memory. Right after
-// another run the pages are mostly at hand, after a pause of a few seconds mostly not. So one
-// large page is timed, and when it took that long the rest of the heap gets small pages. On
-// such a machine a 100 000-QSO run in quick succession took 0.19 to 0.20 s so (0.22 s with
-// small pages only), one after a pause 0.25 to 0.27 s (0.30 s with large pages only, 0.21 to
-// 0.25 s with small pages only).
-void PrepareHeap() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  // Above the reserve below, so that freeing the probe keeps it.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-#if defined(__linux__)
-  constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  constexpr std::size_t kReserve = std::size_t{512} << 20;
-  mallopt(M_TOP_PAD, static_cast<int>(kReserve));
-  // An allocation larger than the heap's free top makes malloc ask for kReserve more (through
-  // a volatile pointer, or the compiler drops the pair).
-  void* start = sbrk(0);
-  void* volatile probe = std::malloc(kLargePage);
-  std::free(probe);
-  void* end = sbrk(0);
-  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
-  const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(kLargePage - 1);
-  if (start != reinterpret_cast<void*>(-1) && to > from &&
-      madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) {
-    // The third large page, which the heap soon uses and nothing has touched yet (the
-    // reservation above wrote chunk headers at `start` and 2 MB after it): free heap memory,
-    // still zero as calloc expects, so writing a zero faults it in and changes nothing.
-    const std::uintptr_t timed = from + 2 * kLargePage;
-    if (timed < to) {
-      const auto begin = std::chrono::steady_clock::now();
-      *reinterpret_cast<volatile char*>(timed) = 0;
-      if (std::chrono::steady_clock::now() - begin > std::chrono::milliseconds(1)) {
-        madvise(reinterpret_cast<void*>(from), timed - from, MADV_NOHUGEPAGE);
-        madvise(reinterpret_cast<void*>(timed + kLargePage), to - timed - kLargePage,
-                MADV_NOHUGEPAGE);
-      }
-    }
-  }
-#endif
-  mallopt(M_TOP_PAD, 16 << 20);
-#endif
-}
-
 int UsageError(const std::string& message) {
   std::cerr << "skolp: " << message << "\nRun with --help for more information.\n";
   return kExitUsageError;
@@ -110,7 +42,6 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareHeap();
   std::ios::sync_with_stdio(false);
   CLI::App app(kDescription, "skolp");
   app.allow_windows_style_options(false);
@@ -188,12 +119,5 @@ int main(int argc, char** argv) {
       return UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
     }
   }
-  const int status = RunScore(options, std::cout, std::cerr);
-  // The module's tables hold every QSO of the log; freeing them piece by piece at exit would
-  // cost as much as building them, and the system takes the memory back at once. The module has
-  // closed every file it wrote; only the streams still hold bytes.
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  std::_Exit(status);
+  return RunScore(options, std::cout, std::cerr);
 }

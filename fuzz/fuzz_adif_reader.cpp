@@ -1,7 +1,7 @@
 // The ADIF reader over any bytes, and the QSO reader over every record it reads. Every view it
 // hands out lies in the input, every record is numbered in turn, and a record that holds no
-// QSO leaves the QSO texts as they were. The whole log read in two parts (split wherever an
-// "<EOR>" past the middle allows) gives exactly what one reader gives.
+// QSO leaves the QSO texts as they were. The whole log's reading accounts for every record,
+// as a QSO or as a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,26 +32,6 @@ const CCountryFile& Countries() {
     return file;
   }();
   return countries;
-}
-
-// Everything a read log tells of each QSO and each fault, in order.
-std::string Describe(const LogFile& log) {
-  std::string d = std::to_string(log.records) + "|" + log.headerError + "|";
-  log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
-    d += std::to_string(q.record) + "," + std::to_string(q.freqHz) + "," +
-         std::to_string(q.time.m_dt) + "," + (q.unclassified ? "?" : "");
-    for (const CLogTexts::Ref ref :
-         {q.ownCall, q.myName, q.call, q.mode, q.rstSent, q.rstRcvd, q.numberSent, q.exchRcvd,
-          q.band, q.dxccPrefix, q.continent, q.areaSource}) {
-      d += t.Get(ref);
-      d += ',';
-    }
-    d += '\n';
-  });
-  for (const UnreadableRecord& u : log.unreadable) {
-    d += std::to_string(u.number) + "@" + std::to_string(u.offset) + " " + u.reason + "\n";
-  }
-  return d;
 }
 
 }  // namespace
@@ -95,7 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(texts.Size() == before);
     }
   }
-  const std::string inParts = Describe(ReadLogFile(file, Countries(), 0));
-  FUZZ_CHECK(inParts == Describe(ReadLogFile(file, Countries(), size + 1)));
+  const LogFile log = ReadLogFile(file, Countries());
+  FUZZ_CHECK(log.records == records);
+  FUZZ_CHECK(log.qsos.size() + log.unreadable.size() == records);
+  for (const LogQso& q : log.qsos) {
+    for (const CLogTexts::Ref ref : {q.dxccPrefix, q.continent, q.areaSource}) {
+      CheckText(log.texts, ref);
+    }
+  }
   return 0;
 }
