@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "frame/host_calls.h"
 #include "frame/module_objects.h"
 #include "platform/test_work_directory.h"
 
@@ -151,56 +152,51 @@ TEST_F(EntryPoints, ANullResetReadsItsTextsAsEmpty) {
   EXPECT_EQ(TheModule().g_strMyName, "");
 }
 
-// Every allocation of each entry point fails in turn, the first one first: the host always
-// gets an answer (never an exception), and it is the answer of a failed call.
-TEST_F(EntryPoints, ExhaustedMemoryInsideGivesTheAnswerOfAFailedCall) {
+// Every allocation of each entry point's work fails in turn, the first one first: the host
+// always gets an answer (never an exception), and it is the answer of a failed call. The work
+// runs on a module of the test's own, whose dialogs and message boxes return at once.
+TEST(EntryPointBarrier, ExhaustedMemoryInsideGivesTheAnswerOfAFailedCall) {
+  TestWorkDirectory directory;
+  CModule module({SystemEnv(), NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
   const std::string call(200, 'K');  // long texts, so that copies of them allocate
   const std::string exchange = "017 " + std::string(200, 'P');
   COleDateTime start = COleDateTime::FromParts(2013, 1, 1, 8, 0);
-  const auto add = [&] {
-    return AddData0("SM5ABC", call.c_str(), &start, nullptr, nullptr, nullptr, 0, 14085000,
-                    "RTTY", "599", "599", "001", exchange.c_str(), "", "", "", "", "", "", "", "",
-                    call.c_str(), "SM", 0, 0, 0, 0.0, 0.0, "", "EU", "", "20m", "");
-  };
+  const host_calls::HostQso qso{"SM5ABC", call.c_str(), &start, 14085000, "RTTY", "599", "599",
+                                "001",    exchange.c_str(), call.c_str(), "SM", "EU", "20m"};
   struct Case {
     const char* entry;
-    std::function<bool()> answersAsFailed;  // runs the call; true when the answer is that of a failure
+    std::function<bool()> answersAsFailed;  // runs the call; true for a failed call's answer
   };
-  OutBuffer out;
+  char out[kOutSize];
   const Case kCases[] = {
-      {"AddData0", [&] { return add() == 0; }},
-      {"RemoveData0",
+      {"AddData0", [&] { return host_calls::AddData0(module, qso) == 0; }},
+      {"RemoveData0", [&] { return host_calls::RemoveData0(module, qso) == 0; }},
+      {"CheckCall0",
        [&] {
-         return RemoveData0("SM5ABC", call.c_str(), &start, nullptr, nullptr, nullptr, 0, 0,
-                            "RTTY", "", "", "001", exchange.c_str(), "", "", "", "", "", "", "",
-                            "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "", "20m", "") == 0;
-       }},
-      {"CheckCallFunc0",
-       [&] {
-         return CheckCallFunc0(call.c_str(), 0, 0, "", "", "", "", "", "", "", "", "",
-                               call.c_str(), "SM", 0, 0, 0, 0.0, 0.0, "", "", "", "", "", "20m",
-                               "20m", out.bytes, nullptr) == 1;
+         std::memset(out, kUntouched, sizeof out);
+         const int answer =
+             host_calls::CheckCall0(module, call.c_str(), call.c_str(), "SM", "20m", "20m", out);
+         return answer == 1 && out[0] == kUntouched;
        }},
       {"ResetStats0",
        [&] {
-         return ResetStats0("", 1, call.c_str(), &start, &start, "ANNA", "", "", "", "", "", "",
-                            "", "", "", 0, 0, 0, 0.0, 0.0, "", "", "") == 1;
+         return host_calls::ResetStats0(module, 1, call.c_str(), &start, &start, "ANNA") == 1;
        }},
       {"GetResult0",
        [&] {
          int exported = 0;
-         const char* text = GetResult0(&exported);
-         return text != nullptr && exported == 0;
+         const char* text = host_calls::GetResult0(module, &exported);
+         return text == module.g_resultText.c_str() && exported == 0;
        }},
       {"SetupSet0",
        [&] {
-         SetupSet0();
+         host_calls::SetupSet0(module);
          return true;
        }},
   };
   for (const Case& c : kCases) {
     for (long failAt = 0;; ++failAt) {
-      ASSERT_EQ(add(), 1) << c.entry << ": the log holds a QSO to work on";
+      ASSERT_EQ(host_calls::AddData0(module, qso), 1) << c.entry << ": a QSO to work on";
       g_allocations = 0;
       g_failAt = failAt;
       g_failed = false;
