@@ -51,13 +51,9 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
                          const char*, const char* areaSource, const char* prefix, int, int, int,
                          double, double, const char*, const char* continent, const char*,
                          const char* band, const char*) {
-  // The file is looked at while the QSO is stored; it exists when the call returns.
-  const UbnFileEnsured ubnFile;
+  // The file exists when the call returns, whether or not a line goes into it.
+  EnsureUbnFile();
   AddToBandList(HostText(band));
-  // Only this thread changes the list, so it may read it without the lock. In a large log the
-  // memory that adding reads arrives in steps while the record is built and the file is
-  // looked at.
-  g_qsoList.PrefetchSlotsFor(HostText(call), HostText(band));
 
   CInfo record;
   record.m_call = HostText(call);
@@ -95,7 +91,6 @@ int SKOLP_CDECL AddData0(const char* ownCall, const char* call, COleDateTime* ti
   }
 
   Classify(record, record.m_prefix, HostText(areaSource));
-  g_qsoList.PrefetchFor(record);
   const ModuleLockGuard lock(g_moduleLock);
   g_qsoList.AddIfAbsent(std::move(record));
   return 1;

@@ -31,7 +31,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsAreaWorkedOnBand(const CInfo& probe, const CText& band) {
+bool IsAreaWorkedOnBand(const CInfo& probe, const std::string& band) {
   for (const CountryGroup group : kAreaCheckedGroups) {
     const int32_t area = probe.m_area[group];
     if (area != CInfo::kAreaNotSet && g_qsoList.HasAreaOnBand(band, group, area)) return true;
@@ -64,8 +64,8 @@ extern "C" int SKOLP_CDECL CheckCallFunc0(const char* call, unsigned int, unsign
 
   if (g_qsoList.HasCallOnBand(probe.m_call, probe.m_band)) return kDupe;
   // With no QSO of the call on this band, its last QSO is on another band.
-  const CText* last = g_qsoList.LastExchangeOfCall(probe.m_call);
-  const std::string_view previous = last != nullptr ? last->view() : "";
+  const std::string* last = g_qsoList.LastExchangeOfCall(probe.m_call);
+  const std::string_view previous = last != nullptr ? std::string_view(*last) : "";
 
   int result =
       g_qsoList.HasPrefixOnBand(probe.m_band, probe.m_prefix) ? kNoNewMultiplier : kNewMultiplier;

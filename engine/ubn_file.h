@@ -40,25 +40,6 @@ void StartUbnFile();
 // look at the directory, not an open, when the file is there.
 void EnsureUbnFile();
 
-// EnsureUbnFile in two halves, for a caller with other work to do meanwhile: Begin as early as
-// it may, End before it returns, always in pairs on one thread (UbnFileEnsured does both).
-// Between the two the file may be looked at, and created, at any moment; once End returns
-// EnsureUbnFile has run exactly once since Begin, and nothing of it is still under way.
-//
-// Where the platform lets it (ubn_file_portable.cpp), a thread of the module does the work
-// while the caller goes on, when calls come in quick succession: a log fed in at once spends
-// as long in that system call as in storing its QSOs. Otherwise End does it.
-void BeginEnsureUbnFile();
-void EndEnsureUbnFile() noexcept;
-
-class UbnFileEnsured {
- public:
-  UbnFileEnsured() { BeginEnsureUbnFile(); }
-  ~UbnFileEnsured() { EndEnsureUbnFile(); }
-  UbnFileEnsured(const UbnFileEnsured&) = delete;
-  UbnFileEnsured& operator=(const UbnFileEnsured&) = delete;
-};
-
 // Appends `line` at the end of the file (creating it when missing); the bytes are flushed and
 // the file closed before this returns.
 void AppendToUbnFile(std::string_view line);

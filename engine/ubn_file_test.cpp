@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "engine/engine_test_support.h"
 
@@ -74,56 +72,5 @@ TEST_F(UbnFile, AFileThatCannotBeOpenedIsPassedOver) {
   AppendToUbnFile("lost\r\n");
   EXPECT_TRUE(std::filesystem::is_directory("err.txt"));
 }
-
-// Calls in quick succession, as a log fed in at once makes them: whichever thread does the
-// work, the file exists when End returns, and nothing of a call's work is left for later.
-using UbnFileOverlap = EngineTest;
-
-TEST_F(UbnFileOverlap, TheFileExistsAfterEveryCallOfABurst) {
-  for (int i = 0; i < 5000; ++i) {
-    if (i % 3 == 0) std::filesystem::remove("err.txt");
-    BeginEnsureUbnFile();
-    if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
-    EndEnsureUbnFile();
-    ASSERT_TRUE(ErrTxtExists()) << i;
-  }
-  WriteErrTxt("kept\r\n");
-  BeginEnsureUbnFile();
-  EndEnsureUbnFile();
-  EXPECT_EQ(ReadErrTxt(), "kept\r\n");
-  std::filesystem::remove("err.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_FALSE(ErrTxtExists());
-}
-
-#ifdef _WIN32
-// The Windows library keeps no helper thread: End does the work.
-TEST_F(UbnFileOverlap, TheWindowsLibraryMakesTheFileAtEnd) {
-  BeginEnsureUbnFile();
-  EndEnsureUbnFile();
-  std::filesystem::remove("err.txt");
-  BeginEnsureUbnFile();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(ErrTxtExists());
-  EndEnsureUbnFile();
-  EXPECT_TRUE(ErrTxtExists());
-}
-#else
-TEST_F(UbnFileOverlap, AHelperMakesTheFileWhileTheCallerWorks) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: no helper";
-  BeginEnsureUbnFile();  // the call before, so that the next one is part of a burst
-  EndEnsureUbnFile();
-  std::filesystem::remove("err.txt");
-  BeginEnsureUbnFile();
-  bool madeMeanwhile = false;
-  for (int wait = 0; wait < 20000 && !madeMeanwhile; ++wait) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-    madeMeanwhile = ErrTxtExists();
-  }
-  EndEnsureUbnFile();
-  EXPECT_TRUE(madeMeanwhile);
-  EXPECT_TRUE(ErrTxtExists());
-}
-#endif
 
 }  // namespace

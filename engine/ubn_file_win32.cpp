@@ -12,7 +12,3 @@ std::FILE* OpenSharedFile(const char* name, const char* mode) {
 
 bool FileExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
-// A thread of the library would have to be stopped under the loader lock at every unload, as
-// the window's thread is; for this the call does the work itself.
-void BeginEnsureUbnFile() {}
-void EndEnsureUbnFile() noexcept { EnsureUbnFile(); }
