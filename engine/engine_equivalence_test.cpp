@@ -386,7 +386,9 @@ TEST(QsoListEquivalence, RandomOperationsAnswerAsTheLinearScans) {
         }
       }
       ASSERT_EQ(last != nullptr, modelLast != nullptr) << where;
-      if (last != nullptr) ASSERT_EQ(*last, modelLast->m_exchRcvd) << where;
+      if (last != nullptr) {
+        ASSERT_EQ(*last, modelLast->m_exchRcvd) << where;
+      }
       ASSERT_EQ(list.HasCallOnBand(probe.m_call, probe.m_band), onBand) << where;
       ASSERT_EQ(list.HasPrefixOnBand(probe.m_band, probe.m_prefix), prefixOnBand) << where;
       bool anyArea = false;
