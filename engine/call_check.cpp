@@ -51,8 +51,8 @@ CallAnswer CContest::CheckCall(const CallQuery& query) const {
     return answer;
   }
   // With no QSO of the call on this band, its last QSO is on another band.
-  const auto* last = g_qsoList.LastExchangeOfCall(call);
-  answer.previousExchange = last != nullptr ? std::string(std::string_view(*last)) : std::string();
+  const std::string* last = g_qsoList.LastExchangeOfCall(call);
+  answer.previousExchange = last != nullptr ? *last : std::string();
 
   answer.result = g_qsoList.HasPrefixOnBand(band, query.prefix) ? kNoNewMultiplier : kNewMultiplier;
   if (IsAreaScoredPrefix(query.prefix)) {

@@ -1,14 +1,13 @@
 // CInfo: the contest engine's record of one QSO, as the host handed it over through AddData0.
 //
 // The record owns its texts (byte strings in the host's ANSI code page, compared byte for byte
-// and case-sensitively everywhere), each a CText, which keeps a short text inside the record.
-// A value type: stored by value in the QSO list.
+// and case-sensitively everywhere). A value type: stored by value in the QSO list.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
-#include "engine/ctext.h"
 #include "platform/ole_date_time.h"
 
 // The nine country groups whose call areas are multipliers, in the order of CInfo::m_area.
@@ -34,21 +33,21 @@ class CInfo {
 
   // The members the result operation reads of every record come first, so that a pass over a
   // large log touches few cache lines of each record.
-  CText m_call;    // call sign worked
-  CText m_prefix;  // DXCC prefix of the station worked ("SM", "OH0", ...)
-  CText m_band;    // band name, e.g. "20m"
+  std::string m_call;    // call sign worked
+  std::string m_prefix;  // DXCC prefix of the station worked ("SM", "OH0", ...)
+  std::string m_band;    // band name, e.g. "20m"
   std::array<int32_t, kCountryGroups> m_area{kAreaNotSet, kAreaNotSet, kAreaNotSet,
                                              kAreaNotSet, kAreaNotSet, kAreaNotSet,
                                              kAreaNotSet, kAreaNotSet, kAreaNotSet};
-  COleDateTime m_time;  // 0.0, valid
-  CText m_continent;    // continent of the station worked, as the host gave it
-  CText m_mode;         // "RTTY" for every record in the QSO list
-  CText m_rstRcvd;
-  CText m_rstSent;
-  CText m_exchRcvd;        // exchange received, as the host gave it
-  CText m_exchSent;        // the sent number, one space, the operator name
-  CText m_spare1;          // never filled
-  CText m_spare2;          // never filled
+  COleDateTime m_time;      // 0.0, valid
+  std::string m_continent;  // continent of the station worked, as the host gave it
+  std::string m_mode;       // "RTTY" for every record in the QSO list
+  std::string m_rstRcvd;
+  std::string m_rstSent;
+  std::string m_exchRcvd;  // exchange received, as the host gave it
+  std::string m_exchSent;  // the sent number, one space, the operator name
+  std::string m_spare1;    // never filled
+  std::string m_spare2;    // never filled
   int32_t m_freqKHz = 0;   // the host's Hz divided by 1000, truncated
   int32_t m_zone = 0;      // 0 for every stored record
   int32_t m_reserved = 0;  // never used

@@ -34,13 +34,13 @@ TEST(CInfo, AssignmentKeepsTheTargetsReservedSlot) {
 }
 
 TEST(CInfo, EveryMemberButReservedTakesPartInTheIdentity) {
-  CText CInfo::*const kTexts[] = {&CInfo::m_call,    &CInfo::m_prefix,   &CInfo::m_continent,
-                                  &CInfo::m_band,    &CInfo::m_mode,     &CInfo::m_rstRcvd,
-                                  &CInfo::m_rstSent, &CInfo::m_exchRcvd, &CInfo::m_exchSent,
-                                  &CInfo::m_spare1,  &CInfo::m_spare2};
+  std::string CInfo::*const kTexts[] = {&CInfo::m_call,    &CInfo::m_prefix,   &CInfo::m_continent,
+                                        &CInfo::m_band,    &CInfo::m_mode,     &CInfo::m_rstRcvd,
+                                        &CInfo::m_rstSent, &CInfo::m_exchRcvd, &CInfo::m_exchSent,
+                                        &CInfo::m_spare1,  &CInfo::m_spare2};
   for (std::size_t i = 0; i < std::size(kTexts); ++i) {
     CInfo changed = Stored();
-    changed.*kTexts[i] = (changed.*kTexts[i]).str() + "x";
+    changed.*kTexts[i] = changed.*kTexts[i] + "x";
     EXPECT_NE(Stored(), changed) << "text member " << i;
   }
   const std::function<void(CInfo&)> kOthers[] = {

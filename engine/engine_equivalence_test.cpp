@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine_test_support.h"
+#include "engine/qso_list.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ struct Model {
     r.m_time = q.time;
     r.m_zone = 0;
     const std::string line = "QSO:  " + std::to_string(q.freqHz / 1000) + "  " + q.mode + "  " +
-                             q.time.Format("%Y-%m-%d %H%M") + "  " + q.ownCall + "  " +
-                             q.rstSent + "  " + q.numberSent + "  " + q.call + "  " + q.rstRcvd +
-                             "  " + q.exchRcvd;
+                             q.time.Format("%Y-%m-%d %H%M") + "  " + q.ownCall + "  " + q.rstSent +
+                             "  " + q.numberSent + "  " + q.call + "  " + q.rstRcvd + "  " +
+                             q.exchRcvd;
     if (q.exchRcvd.empty() || q.numberSent.empty()) {
       errTxt += line + "   NO TX or RX NUMBER ||!\r\n";
       return 0;
@@ -219,18 +220,18 @@ class Generator {
   }
 
   Qso NewQso() {
-    static const char* const kCalls[] = {"SM5ABC", "sm5abc", "OH2XY", "OH0Z", "OX3A", "DL1AB",
+    static const char* const kCalls[] = {"SM5ABC", "sm5abc", "OH2XY", "OH0Z",  "OX3A",    "DL1AB",
                                          "LA9K",   "W1AW",   "",      "JW7QI", "\xC5\xE4"};
     static const char* const kBands[] = {"20m", "20m", "40m", "80m", "20M", "", "\xB2m"};
     static const char* const kModes[] = {"RTTY", "RTTY", "RTTY", "RTTY", "RTTY",
                                          "RTTY", "RTTY", "rtty", "CW",   ""};
-    static const char* const kPrefixes[] = {"SM", "OH", "OH0", "OX", "DL", "LA", "JW", "",
-                                            "sm", "OY", "TF", "OZ", "JX", "OH1"};
-    static const char* const kSources[] = {"SM5ABC", "OH0Z", "OX3A", "LA1/2", "", "X",
-                                           "OZ9", "TF3", "JX", "SM5ABC/7"};
+    static const char* const kPrefixes[] = {"SM", "OH", "OH0", "OX", "DL", "LA", "JW",
+                                            "",   "sm", "OY",  "TF", "OZ", "JX", "OH1"};
+    static const char* const kSources[] = {"SM5ABC", "OH0Z", "OX3A", "LA1/2", "",
+                                           "X",      "OZ9",  "TF3",  "JX",    "SM5ABC/7"};
     static const char* const kNumbers[] = {"001", "002", "003", "004", "005", "006", "007", ""};
     static const std::string kLong(150, 'E');
-    static const char* const kExchanges[] = {"005 PEKKA", "006 BO", "007",        "008 A",
+    static const char* const kExchanges[] = {"005 PEKKA", "006 BO", "007",         "008 A",
                                              "009 B",     "010 C",  kLong.c_str(), ""};
     static const unsigned int kFrequencies[] = {14085000, 14085999, 7040000, 999, 4294967295u};
     Qso q;
@@ -308,6 +309,104 @@ TEST_F(EngineEquivalence, RandomSequencesAnswerAsTheLinearScans) {
     }
     ExpectSameList(contest, model, "seed " + std::to_string(seed) + " end");
     EXPECT_EQ(ReadErrTxt(), model.errTxt) << "seed " << seed;
+  }
+}
+
+// The list itself against a vector searched by linear scans, through the operations the entry
+// points do not reach (plain Add of equal records, RemoveAt anywhere, copies and moves of a
+// list that removals have left with gaps), with lists long enough to be compacted many times.
+TEST(QsoListEquivalence, RandomOperationsAnswerAsTheLinearScans) {
+  for (const unsigned seed : {11u, 12u, 13u}) {
+    Generator gen(seed);
+    CQsoList list;
+    std::vector<CInfo> model;
+    const auto record = [&] {
+      const Qso q = gen.NewQso();
+      CInfo r;
+      r.m_call = q.call;
+      r.m_band = q.band;
+      r.m_mode = q.mode;
+      r.m_prefix = q.prefix;
+      r.m_exchRcvd = q.exchRcvd;
+      r.m_time = q.time;
+      ModelClassify(r, q.prefix, q.areaSource);
+      return r;
+    };
+    const auto contains = [&](const CInfo& r) {
+      return std::any_of(model.begin(), model.end(), [&](const CInfo& m) { return m == r; });
+    };
+    for (int step = 0; step < 20000; ++step) {
+      const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      const int roll = gen.Percent();
+      // Adds outweigh removals until the list is long, then the other way round.
+      const int adds = model.size() < 300 ? 60 : 35;
+      if (roll < adds / 2) {
+        CInfo r = !model.empty() && gen.Percent() < 40 ? model[gen.Index(model.size())] : record();
+        list.Add(r);
+        model.push_back(r);
+      } else if (roll < adds) {
+        CInfo r = !model.empty() && gen.Percent() < 40 ? model[gen.Index(model.size())] : record();
+        const bool absent = !contains(r);
+        if (absent) model.push_back(r);
+        ASSERT_EQ(list.AddIfAbsent(std::move(r)), absent) << where;
+      } else if (roll < 80) {
+        if (model.empty()) continue;
+        const std::size_t i = gen.Index(model.size());
+        list.RemoveAt(i);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (roll < 95) {
+        const CInfo r =
+            !model.empty() && gen.Percent() < 70 ? model[gen.Index(model.size())] : record();
+        const auto first = std::find_if(model.begin(), model.end(), [&](const CInfo& m) {
+          return m.m_call == r.m_call && m.m_mode == r.m_mode && m.m_band == r.m_band;
+        });
+        ASSERT_EQ(list.RemoveFirstMatch(r.m_call, r.m_mode, r.m_band), first != model.end())
+            << where;
+        if (first != model.end()) model.erase(first);
+      } else if (roll < 98) {
+        CQsoList copy(list);
+        list.RemoveAll();
+        list = gen.Percent() < 50 ? copy : std::move(copy);
+      } else {
+        list.RemoveAll();
+        model.clear();
+      }
+      const CInfo probe = record();
+      ASSERT_EQ(list.Contains(probe), contains(probe)) << where;
+      const std::string* last = list.LastExchangeOfCall(probe.m_call);
+      const CInfo* modelLast = nullptr;
+      bool onBand = false, prefixOnBand = false, areaOnBand = false;
+      for (const CInfo& m : model) {
+        if (m.m_call == probe.m_call) modelLast = &m;
+        onBand = onBand || (m.m_call == probe.m_call && m.m_band == probe.m_band);
+        prefixOnBand = prefixOnBand || (m.m_band == probe.m_band && m.m_prefix == probe.m_prefix);
+        for (int g = 0; g < kCountryGroups; ++g) {
+          areaOnBand = areaOnBand || (probe.m_area[g] != CInfo::kAreaNotSet &&
+                                      m.m_band == probe.m_band && m.m_area[g] == probe.m_area[g]);
+        }
+      }
+      ASSERT_EQ(last != nullptr, modelLast != nullptr) << where;
+      if (last != nullptr) {
+        ASSERT_EQ(*last, modelLast->m_exchRcvd) << where;
+      }
+      ASSERT_EQ(list.HasCallOnBand(probe.m_call, probe.m_band), onBand) << where;
+      ASSERT_EQ(list.HasPrefixOnBand(probe.m_band, probe.m_prefix), prefixOnBand) << where;
+      bool anyArea = false;
+      for (int g = 0; g < kCountryGroups; ++g) {
+        if (probe.m_area[g] != CInfo::kAreaNotSet) {
+          anyArea = anyArea || list.HasAreaOnBand(probe.m_band, g, probe.m_area[g]);
+        }
+      }
+      ASSERT_EQ(anyArea, areaOnBand) << where;
+      ASSERT_EQ(list.GetCount(), model.size()) << where;
+      if (step % 50 == 0 || roll >= 95) {
+        std::size_t i = 0;
+        list.ForEach([&](const CInfo& r) { ExpectSameRecord(r, model[i++], where + " visit"); });
+        for (std::size_t j = 0; j < model.size(); j += 1 + model.size() / 20) {
+          ExpectSameRecord(list.GetAt(j), model[j], where + " index " + std::to_string(j));
+        }
+      }
+    }
   }
 }
 

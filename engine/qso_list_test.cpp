@@ -22,7 +22,7 @@ CInfo Qso(const std::string& call, const char* band = "20m", const char* prefix 
 
 std::vector<std::string> Calls(const CQsoList& list) {
   std::vector<std::string> calls;
-  for (std::size_t i = 0; i < list.GetCount(); ++i) calls.push_back(list.GetAt(i).m_call.str());
+  for (std::size_t i = 0; i < list.GetCount(); ++i) calls.push_back(list.GetAt(i).m_call);
   return calls;
 }
 
@@ -68,7 +68,7 @@ TEST(QsoList, OrderSurvivesRemovalsAnywhere) {
     if (step % 997 == 0 || step == 19999) {
       ASSERT_EQ(Calls(list), expected) << "step " << step;
       std::vector<std::string> visited;
-      list.ForEach([&](const CInfo& r) { visited.push_back(r.m_call.str()); });
+      list.ForEach([&](const CInfo& r) { visited.push_back(r.m_call); });
       ASSERT_EQ(visited, expected) << "step " << step;
     }
   }

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "engine/classify.h"
-#include "platform/prefetch.h"
 
 namespace {
 
@@ -80,36 +79,6 @@ void CountRates(BandTally& tally, const CInfo& record, const COleDateTime& refer
   if (minutes < kTenMinutes) ++tally.lastTenMinutesQsos;
 }
 
-// Asks for the cache lines of the members of a record that the pass reads, without waiting
-// for them.
-void PrefetchRecord(const CInfo& record) {
-  Prefetch(&record.m_call);
-  Prefetch(&record.m_band);
-  Prefetch(&record.m_area);
-  Prefetch(&record.m_time);
-}
-
-// Calls `visit` for every record of `qsos` in list order, each one kLookahead records after
-// the walk reached it and asked for its memory. A large log does not fit the caches and its
-// records lie apart on the heap; visited at once, the pass would wait on memory for every
-// record (at 100 000 records most of its time).
-template <typename Visit>
-void VisitPrefetched(const CQsoList& qsos, Visit&& visit) {
-  constexpr std::size_t kLookahead = 8;
-  std::array<const CInfo*, kLookahead> pending{};
-  std::size_t walked = 0;
-  qsos.ForEach([&](const CInfo& record) {
-    PrefetchRecord(record);
-    const CInfo*& slot = pending[walked % kLookahead];
-    if (walked >= kLookahead) visit(*slot);
-    slot = &record;
-    ++walked;
-  });
-  for (std::size_t i = walked > kLookahead ? walked - kLookahead : 0; i < walked; ++i) {
-    visit(*pending[i % kLookahead]);
-  }
-}
-
 void AddTo(RowCounts& totals, const RowCounts& row) {
   totals.points += row.points;
   for (int column = 0; column < kMultiplierColumns; ++column) {
@@ -135,7 +104,7 @@ ScoreSheet TallyScore(const CQsoList& qsos, const std::vector<std::string>& band
 
   ScoreSheet sheet;
   sheet.totalQsos = static_cast<int64_t>(qsos.GetCount());
-  VisitPrefetched(qsos, [&](const CInfo& record) {
+  qsos.ForEach([&](const CInfo& record) {
     if (record.m_call.empty()) return;
     const auto found = tallies.find(record.m_band);
     if (found == tallies.end()) return;  // a band with no row: counted nowhere

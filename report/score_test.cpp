@@ -62,7 +62,7 @@ Reference Literal(const CQsoList& qsos, const Texts& bands, bool live) {
         if (m < 60) ++out.hour;
         if (m < 10) ++out.ten;
       }
-      const std::string p = r.m_prefix.str();
+      const std::string p = r.m_prefix;
       if (std::find(seen[0].begin(), seen[0].end(), p) == seen[0].end() &&
           std::find(kExcluded.begin(), kExcluded.end(), p) == kExcluded.end()) {
         seen[0].push_back(p);
