@@ -1,6 +1,7 @@
 #include "cabrillo/cabrillo_writer.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 

@@ -1,45 +1,16 @@
 #include "engine/qso_list.h"
 
-#include <algorithm>
-#include <utility>
+#include <new>
 
 namespace {
-
-// One key for a kind of count and two texts; the first text's length goes in front, so no two
-// pairs share a key.
-std::string Key(char kind, std::string_view first, std::string_view second) {
-  return (kind + std::to_string(first.size()) + ':').append(first).append(second);
-}
-
-std::string AreaKey(std::string_view band, int group, int32_t area) {
-  return Key('a', band, std::to_string(group) + ':' + std::to_string(area));
-}
-
-// Every key under which CQsoList::m_counts counts a record.
-std::vector<std::string> CountKeys(const CInfo& r) {
-  std::vector<std::string> keys{Key('c', r.m_call, r.m_band), Key('p', r.m_band, r.m_prefix)};
-  for (int group = 0; group < kCountryGroups; ++group) {
-    if (r.m_area[group] != CInfo::kAreaNotSet) {
-      keys.push_back(AreaKey(r.m_band, group, r.m_area[group]));
-    }
-  }
-  return keys;
-}
 
 std::size_t Mix(std::size_t seed, std::size_t value) {
   return seed ^ (value + 0x9e3779b9u + (seed << 6) + (seed >> 2));
 }
 
-// Only an invalid time makes a record unequal to itself; such a record equals no record at all,
-// so it needs no place in the identity index.
-bool CanEqualAnything(const CInfo& record) { return record.m_time == record.m_time; }
-
-}  // namespace
-
 // Equal records must hash alike: every null time equals every other whatever its day count,
 // and 0.0 equals -0.0.
-std::size_t CQsoList::IdentityHash::operator()(const CInfo* record) const {
-  const CInfo& r = *record;
+std::size_t RecordHash(const CInfo& r) {
   const std::hash<std::string_view> text;
   std::size_t h = 0;
   for (const std::string* member :
@@ -54,6 +25,14 @@ std::size_t CQsoList::IdentityHash::operator()(const CInfo* record) const {
   return Mix(h, null || r.m_time.m_dt == 0.0 ? 0 : std::hash<double>{}(r.m_time.m_dt));
 }
 
+std::uint64_t BandBit(std::uint32_t band) { return std::uint64_t{1} << (band < 63 ? band : 63); }
+
+std::uint64_t AreaKey(int group, int32_t area) {
+  return static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(area);
+}
+
+}  // namespace
+
 CQsoList::CQsoList(const CQsoList& other) {
   other.ForEach([this](const CInfo& record) { Add(record); });
 }
@@ -66,121 +45,151 @@ CQsoList& CQsoList::operator=(CQsoList other) noexcept {
 }
 
 void CQsoList::Swap(CQsoList& other) noexcept {
+  m_records.swap(other.m_records);
   m_slots.swap(other.m_slots);
   std::swap(m_gaps, other.m_gaps);
-  m_byCall.swap(other.m_byCall);
-  m_counts.swap(other.m_counts);
-  m_identity.swap(other.m_identity);
+  m_calls.swap(other.m_calls);
+  m_bands.swap(other.m_bands);
+  m_prefixCounts.swap(other.m_prefixCounts);
+  m_areaCounts.swap(other.m_areaCounts);
 }
 
-const CQsoList::Node& CQsoList::NodeAt(std::size_t index) const {
-  if (m_gaps == 0) return *m_slots[index];
+std::size_t CQsoList::SlotOf(std::size_t index) const {
+  if (m_gaps == 0) return index;
   std::size_t slot = 0;
-  while (!m_slots[slot] || index-- != 0) ++slot;
-  return *m_slots[slot];
+  while (!m_slots[slot].live || index-- != 0) ++slot;
+  return slot;
 }
 
-void CQsoList::Add(const CInfo& record) { Append(std::make_unique<Node>(Node{record, 0})); }
+template <typename Match>
+CQsoList::Id CQsoList::Find(std::string_view call, std::string_view band, Match&& match) const {
+  const auto c = m_calls.find(call);
+  const auto b = m_bands.find(band);
+  if (c == m_calls.end() || b == m_bands.end() || (c->second.bands & BandBit(b->second)) == 0) {
+    return kNone;
+  }
+  Id found = kNone;
+  for (Id slot = c->second.last; slot != kNone; slot = m_slots[slot].previousOfCall) {
+    if (m_slots[slot].band == b->second && match(slot)) found = slot;
+  }
+  return found;
+}
 
-bool CQsoList::AddIfAbsent(CInfo&& record) {
-  if (Contains(record)) return false;
-  Append(std::make_unique<Node>(Node{std::move(record), 0}));
+void CQsoList::Add(const CInfo& record) { Append(CInfo(record), false); }
+
+bool CQsoList::AddIfAbsent(CInfo&& record) { return Append(std::move(record), true); }
+
+bool CQsoList::Contains(const CInfo& record) const {
+  const std::size_t hash = RecordHash(record);
+  return Find(record.m_call, record.m_band, [&](Id slot) {
+           return m_slots[slot].hash == hash && m_records[slot] == record;
+         }) != kNone;
+}
+
+// Every index entry is found or made before any is changed: when making one fails, what is
+// left are numbers, calls and counts of no record, which the queries read as absent.
+bool CQsoList::Append(CInfo&& record, bool unlessThere) {
+  const auto entry = [](auto& map, std::string_view text, auto made) {
+    const auto known = map.find(text);
+    return known != map.end() ? known : map.emplace(std::string(text), made).first;
+  };
+  const std::size_t hash = RecordHash(record);
+  const Id band = entry(m_bands, record.m_band, static_cast<Id>(m_bands.size()))->second;
+  Call& call = entry(m_calls, record.m_call, Call{})->second;
+  if (unlessThere && (call.bands & BandBit(band)) != 0) {
+    for (Id slot = call.last; slot != kNone; slot = m_slots[slot].previousOfCall) {
+      if (m_slots[slot].hash == hash && m_records[slot] == record) return false;
+    }
+  }
+  if (m_prefixCounts.size() <= band) m_prefixCounts.resize(band + 1);
+  if (m_areaCounts.size() <= band) m_areaCounts.resize(band + 1);
+  std::uint32_t& prefix = entry(m_prefixCounts[band], record.m_prefix, 0u)->second;
+  std::uint32_t* areas[kCountryGroups];
+  std::size_t n = 0;
+  for (int group = 0; group < kCountryGroups; ++group) {
+    const int32_t area = record.m_area[group];
+    if (area != CInfo::kAreaNotSet) areas[n++] = &m_areaCounts[band][AreaKey(group, area)];
+  }
+  const Id slot = static_cast<Id>(m_slots.size());
+  m_slots.push_back({hash, band, call.last});
+  try {
+    m_records.push_back(std::move(record));
+  } catch (...) {
+    m_slots.pop_back();
+    throw;
+  }
+  // Nothing below can fail.
+  ++prefix;
+  for (std::size_t k = 0; k < n; ++k) ++*areas[k];
+  call.last = slot;
+  call.bands |= BandBit(band);
   return true;
 }
 
-bool CQsoList::Contains(const CInfo& record) const {
-  return CanEqualAnything(record) && m_identity.find(&record) != m_identity.end();
-}
-
-void CQsoList::RemoveAt(std::size_t index) { Remove(&NodeAt(index)); }
+void CQsoList::RemoveAt(std::size_t index) { Remove(SlotOf(index)); }
 
 bool CQsoList::RemoveFirstMatch(std::string_view call, std::string_view mode,
                                 std::string_view band) {
-  const auto records = m_byCall.find(call);
-  if (records == m_byCall.end()) return false;
-  for (const Node* node : records->second) {
-    if (node->record.m_band == band && node->record.m_mode == mode) {
-      Remove(node);
-      return true;
-    }
+  const Id slot = Find(call, band, [&](Id s) { return m_records[s].m_mode == mode; });
+  if (slot == kNone) return false;
+  Remove(slot);
+  return true;
+}
+
+void CQsoList::Remove(std::size_t slot) {
+  const CInfo& r = m_records[slot];
+  Slot& s = m_slots[slot];
+  --m_prefixCounts[s.band].find(r.m_prefix)->second;
+  for (int group = 0; group < kCountryGroups; ++group) {
+    const int32_t area = r.m_area[group];
+    if (area != CInfo::kAreaNotSet) --m_areaCounts[s.band].find(AreaKey(group, area))->second;
   }
-  return false;
+  // Out of the call's chain, and its band set made anew from what is left.
+  Call& call = m_calls.find(r.m_call)->second;
+  Id* link = &call.last;
+  while (*link != slot) link = &m_slots[*link].previousOfCall;
+  *link = s.previousOfCall;
+  call.bands = 0;
+  for (Id other = call.last; other != kNone; other = m_slots[other].previousOfCall) {
+    call.bands |= BandBit(m_slots[other].band);
+  }
+  s.live = false;
+  // Squeezing the gaps out once they are a quarter of the slots costs O(1) per removal. Without
+  // the memory for it the gaps stay, which no answer notices.
+  if (++m_gaps * 4 < m_slots.size()) return;
+  try {
+    CQsoList compacted(*this);
+    Swap(compacted);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void CQsoList::RemoveAll() { *this = CQsoList(); }
 
 bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const {
-  return Counted(Key('c', call, band));
+  const auto c = m_calls.find(call);
+  const auto b = m_bands.find(band);
+  if (c == m_calls.end() || b == m_bands.end()) return false;
+  if (b->second < kBandBits - 1) return (c->second.bands & BandBit(b->second)) != 0;
+  return Find(call, band, [](Id) { return true; }) != kNone;
 }
 
 const std::string* CQsoList::LastExchangeOfCall(std::string_view call) const {
-  const auto it = m_byCall.find(call);
-  if (it == m_byCall.end() || it->second.empty()) return nullptr;
-  return &it->second.back()->record.m_exchRcvd;
+  const auto c = m_calls.find(call);
+  if (c == m_calls.end() || c->second.last == kNone) return nullptr;
+  return &m_records[c->second.last].m_exchRcvd;
 }
 
 bool CQsoList::HasPrefixOnBand(std::string_view band, std::string_view prefix) const {
-  return Counted(Key('p', band, prefix));
+  const auto b = m_bands.find(band);
+  if (b == m_bands.end()) return false;
+  const auto it = m_prefixCounts[b->second].find(prefix);
+  return it != m_prefixCounts[b->second].end() && it->second != 0;
 }
 
 bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) const {
-  return Counted(AreaKey(band, group, area));
-}
-
-bool CQsoList::Counted(const std::string& key) const {
-  const auto it = m_counts.find(key);
-  return it != m_counts.end() && it->second != 0;
-}
-
-void CQsoList::Append(std::unique_ptr<Node> node) {
-  node->slot = m_slots.size();
-  m_slots.push_back(std::move(node));
-  try {
-    Index(m_slots.back().get());
-  } catch (...) {
-    m_slots.pop_back();
-    throw;
-  }
-}
-
-// Every entry is found or made before any is changed: when making one fails, what is left are
-// entries of no records, which the queries read as absent.
-void CQsoList::Index(const Node* node) {
-  const CInfo& r = node->record;
-  std::vector<const Node*>& calls = m_byCall[r.m_call];
-  if (calls.size() == calls.capacity()) calls.reserve(calls.size() * 2 + 1);
-  std::vector<std::size_t*> counts;
-  for (std::string& key : CountKeys(r)) counts.push_back(&m_counts[std::move(key)]);
-  if (CanEqualAnything(r)) m_identity.insert(&r);
-  // Nothing below can fail.
-  calls.push_back(node);
-  for (std::size_t* count : counts) ++*count;
-}
-
-// The keys are made first: when making them fails, nothing has changed.
-void CQsoList::Unindex(const Node* node) {
-  const CInfo& r = node->record;
-  const std::vector<std::string> keys = CountKeys(r);
-  const auto calls = m_byCall.find(r.m_call);
-  calls->second.erase(std::find(calls->second.begin(), calls->second.end(), node));
-  if (calls->second.empty()) m_byCall.erase(calls);
-  for (const std::string& key : keys) {
-    const auto it = m_counts.find(key);
-    if (--it->second == 0) m_counts.erase(it);
-  }
-  if (CanEqualAnything(r)) {
-    auto it = m_identity.find(&r);  // the first of the equal records; this one is among them
-    while (*it != &r) ++it;
-    m_identity.erase(it);
-  }
-}
-
-void CQsoList::Remove(const Node* node) {
-  Unindex(node);
-  m_slots[node->slot].reset();
-  // Squeezing the gaps out once they are a quarter of the slots costs O(1) per removal.
-  if (++m_gaps * 4 < m_slots.size()) return;
-  std::erase(m_slots, nullptr);
-  m_gaps = 0;
-  for (std::size_t slot = 0; slot < m_slots.size(); ++slot) m_slots[slot]->slot = slot;
+  const auto b = m_bands.find(band);
+  if (b == m_bands.end()) return false;
+  const auto it = m_areaCounts[b->second].find(AreaKey(group, area));
+  return it != m_areaCounts[b->second].end() && it->second != 0;
 }

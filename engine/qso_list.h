@@ -4,11 +4,14 @@
 // Every query answers as a scan of the records from index 0 would (the first match, the last
 // match, whether any matches). Texts compare byte for byte; identity is CInfo's operator==.
 //
-// Each record lives in a node of its own, which the indexes point at, and the list is a vector
-// of the nodes in order; a removal leaves a gap (the node knows its slot), and the gaps are
-// squeezed out once they are a quarter of the slots. Expected cost, n records, k of one call:
-// adding, Contains, the queries O(1); removing O(k) amortised; GetAt O(1), O(n) while gaps are
-// left; ForEach, RemoveAll, copy O(n). So feeding n records after RemoveAll costs O(n).
+// The records sit in a deque in list order; a removal leaves a gap, and the gaps are squeezed
+// out (the indexes made anew) once they are a quarter of the slots. Per call the list keeps the
+// bands it was worked on and its last slot, and each slot its band, its record's hash and the
+// slot before it of the same call, so a question about a call reads one map entry and walks
+// the call's few slots only where the band matches. Prefixes and call areas are counted per
+// band. Expected cost, n records, k of the call asked about: the queries O(1), adding O(1) or
+// O(k) for a call already on the band, removing O(k) amortised; GetAt O(1), O(n) while gaps
+// are left; ForEach, RemoveAll, copy O(n).
 //
 // Not thread-safe by itself: the module-wide instance g_qsoList is changed only while holding
 // the module lock. The const operations change nothing, so any number of readers may run
@@ -17,12 +20,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/cinfo.h"
@@ -39,12 +42,13 @@ class CQsoList {
 
   std::size_t GetCount() const { return m_slots.size() - m_gaps; }
   // `index` must be below GetCount().
-  const CInfo& GetAt(std::size_t index) const { return NodeAt(index).record; }
+  const CInfo& GetAt(std::size_t index) const { return m_records[SlotOf(index)]; }
   // Calls `visit(const CInfo&)` for every record, in order. `visit` must not change the list.
   template <typename Visit>
   void ForEach(Visit&& visit) const {
-    for (const std::unique_ptr<Node>& node : m_slots)
-      if (node) visit(node->record);
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+      if (m_slots[slot].live) visit(m_records[slot]);
+    }
   }
 
   // Appends a copy (made as CInfo's copy constructor makes it), whether or not an equal record
@@ -75,9 +79,19 @@ class CQsoList {
   bool HasAreaOnBand(std::string_view band, int group, int32_t area) const;
 
  private:
-  struct Node {
-    CInfo record;
-    std::size_t slot;  // its place in m_slots
+  using Id = std::uint32_t;
+  static constexpr Id kNone = 0xFFFFFFFFu;
+  // Bands numbered 63 and above share the last bit of a call's band set.
+  static constexpr Id kBandBits = 64;
+  struct Slot {
+    std::size_t hash = 0;  // of the record, equal for equal records
+    Id band = kNone;
+    Id previousOfCall = kNone;
+    bool live = true;
+  };
+  struct Call {
+    Id last = kNone;          // its last slot
+    std::uint64_t bands = 0;  // bit min(band, 63) for each band it was worked on
   };
   // Hashes a std::string key and a std::string_view alike, so lookups need no copy.
   struct TextHash : std::hash<std::string_view> {
@@ -85,29 +99,24 @@ class CQsoList {
   };
   template <typename Value>
   using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
-  // Record identity, for the records that can be equal to a record (see CanEqualAnything).
-  struct IdentityHash {
-    std::size_t operator()(const CInfo* record) const;
-  };
-  struct SameRecord {
-    bool operator()(const CInfo* a, const CInfo* b) const { return *a == *b; }
-  };
 
   void Swap(CQsoList& other) noexcept;
-  const Node& NodeAt(std::size_t index) const;
-  // Puts `node` last in the list and into the indexes; on failure the list is as it was.
-  void Append(std::unique_ptr<Node> node);
-  void Index(const Node* node);
-  void Unindex(const Node* node);
-  void Remove(const Node* node);
-  bool Counted(const std::string& key) const;
+  std::size_t SlotOf(std::size_t index) const;
+  // The earliest slot of `call` on `band` for which `match(slot)` holds, or kNone.
+  template <typename Match>
+  Id Find(std::string_view call, std::string_view band, Match&& match) const;
+  // Appends `record`, or with `unlessThere` only when no equal record is in the list; true
+  // when it appended. On failure the list is as it was.
+  bool Append(CInfo&& record, bool unlessThere);
+  void Remove(std::size_t slot);
 
-  std::vector<std::unique_ptr<Node>> m_slots;  // in list order; null where a record was removed
+  std::deque<CInfo> m_records;  // in list order, gaps included
+  std::vector<Slot> m_slots;    // one per record
   std::size_t m_gaps = 0;
-  // The records of each call, in list order.
-  TextMap<std::vector<const Node*>> m_byCall;
-  // How many records have each call on each band, each prefix on each band and each set
-  // entry of m_area on each band (keys made in qso_list.cpp).
-  TextMap<std::size_t> m_counts;
-  std::unordered_multiset<const CInfo*, IdentityHash, SameRecord> m_identity;
+  TextMap<Call> m_calls;
+  TextMap<Id> m_bands;
+  // Per band number: how many records have each prefix and each call area (group << 32 |
+  // area).
+  std::vector<TextMap<std::uint32_t>> m_prefixCounts;
+  std::vector<std::unordered_map<std::uint64_t, std::uint32_t>> m_areaCounts;
 };

@@ -153,8 +153,9 @@ TEST_F(EntryPoints, ANullResetReadsItsTextsAsEmpty) {
 }
 
 // Every allocation of each entry point's work fails in turn, the first one first: the host
-// always gets an answer (never an exception), and it is the answer of a failed call. The work
-// runs on a module of the test's own, whose dialogs and message boxes return at once.
+// always gets an answer (never an exception), and it is the answer of a failed call, or the
+// answer of a call that did its work. The work runs on a module of the test's own, whose
+// dialogs and message boxes return at once.
 TEST(EntryPointBarrier, ExhaustedMemoryInsideGivesTheAnswerOfAFailedCall) {
   TestWorkDirectory directory;
   CModule module({SystemEnv(), NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
@@ -170,7 +171,13 @@ TEST(EntryPointBarrier, ExhaustedMemoryInsideGivesTheAnswerOfAFailedCall) {
   char out[kOutSize];
   const Case kCases[] = {
       {"AddData0", [&] { return host_calls::AddData0(module, qso) == 0; }},
-      {"RemoveData0", [&] { return host_calls::RemoveData0(module, qso) == 0; }},
+      // Removing may also succeed: the list's compaction does without memory when it must.
+      {"RemoveData0",
+       [&] {
+         const std::size_t before = module.Contest().g_qsoList.GetCount();
+         const int answer = host_calls::RemoveData0(module, qso);
+         return module.Contest().g_qsoList.GetCount() == before - static_cast<std::size_t>(answer);
+       }},
       {"CheckCall0",
        [&] {
          std::memset(out, kUntouched, sizeof out);
