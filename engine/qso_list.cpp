@@ -31,13 +31,17 @@ std::uint64_t AreaKey(int group, int32_t area) {
   return static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(area);
 }
 
+template <typename Map, typename Key>
+bool Positive(const Map& counts, const Key& key) {
+  const auto it = counts.find(key);
+  return it != counts.end() && it->second != 0;
+}
+
 }  // namespace
 
 CQsoList::CQsoList(const CQsoList& other) {
   other.ForEach([this](const CInfo& record) { Add(record); });
 }
-
-CQsoList::CQsoList(CQsoList&& other) noexcept { Swap(other); }
 
 CQsoList& CQsoList::operator=(CQsoList other) noexcept {
   Swap(other);
@@ -74,10 +78,6 @@ CQsoList::Id CQsoList::Find(std::string_view call, std::string_view band, Match&
   }
   return found;
 }
-
-void CQsoList::Add(const CInfo& record) { Append(CInfo(record), false); }
-
-bool CQsoList::AddIfAbsent(CInfo&& record) { return Append(std::move(record), true); }
 
 bool CQsoList::Contains(const CInfo& record) const {
   const std::size_t hash = RecordHash(record);
@@ -126,8 +126,6 @@ bool CQsoList::Append(CInfo&& record, bool unlessThere) {
   return true;
 }
 
-void CQsoList::RemoveAt(std::size_t index) { Remove(SlotOf(index)); }
-
 bool CQsoList::RemoveFirstMatch(std::string_view call, std::string_view mode,
                                 std::string_view band) {
   const Id slot = Find(call, band, [&](Id s) { return m_records[s].m_mode == mode; });
@@ -164,13 +162,7 @@ void CQsoList::Remove(std::size_t slot) {
   }
 }
 
-void CQsoList::RemoveAll() { *this = CQsoList(); }
-
 bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const {
-  const auto c = m_calls.find(call);
-  const auto b = m_bands.find(band);
-  if (c == m_calls.end() || b == m_bands.end()) return false;
-  if (b->second < kBandBits - 1) return (c->second.bands & BandBit(b->second)) != 0;
   return Find(call, band, [](Id) { return true; }) != kNone;
 }
 
@@ -182,14 +174,10 @@ const std::string* CQsoList::LastExchangeOfCall(std::string_view call) const {
 
 bool CQsoList::HasPrefixOnBand(std::string_view band, std::string_view prefix) const {
   const auto b = m_bands.find(band);
-  if (b == m_bands.end()) return false;
-  const auto it = m_prefixCounts[b->second].find(prefix);
-  return it != m_prefixCounts[b->second].end() && it->second != 0;
+  return b != m_bands.end() && Positive(m_prefixCounts[b->second], prefix);
 }
 
 bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) const {
   const auto b = m_bands.find(band);
-  if (b == m_bands.end()) return false;
-  const auto it = m_areaCounts[b->second].find(AreaKey(group, area));
-  return it != m_areaCounts[b->second].end() && it->second != 0;
+  return b != m_bands.end() && Positive(m_areaCounts[b->second], AreaKey(group, area));
 }

@@ -1,21 +1,16 @@
-// CQsoList: the QSO list, the records of the log in the order they were added, with the
-// indexes that answer the engine's questions without scanning it.
+// CQsoList: the QSO list, the records of the log in the order they were added, with indexes
+// that answer as a scan from index 0 would (the first match, the last match, whether any
+// matches). Texts compare byte for byte; identity is CInfo's operator==.
 //
-// Every query answers as a scan of the records from index 0 would (the first match, the last
-// match, whether any matches). Texts compare byte for byte; identity is CInfo's operator==.
+// The records sit in a deque; a removal leaves a gap, squeezed out (the indexes made anew)
+// once the gaps are a quarter of the slots. Per call one map entry holds its bands and its last
+// slot; each slot its band, its record's hash and the call's slot before it. So a question
+// about a call reads one entry and walks the call's slots only on a band it was worked on.
+// Expected cost, k records of the call: queries O(1); adding O(1), O(k) on a band the call
+// has; removing O(k) amortised; GetAt O(1), O(n) while there are gaps; ForEach, copy O(n).
 //
-// The records sit in a deque in list order; a removal leaves a gap, and the gaps are squeezed
-// out (the indexes made anew) once they are a quarter of the slots. Per call the list keeps the
-// bands it was worked on and its last slot, and each slot its band, its record's hash and the
-// slot before it of the same call, so a question about a call reads one map entry and walks
-// the call's few slots only where the band matches. Prefixes and call areas are counted per
-// band. Expected cost, n records, k of the call asked about: the queries O(1), adding O(1) or
-// O(k) for a call already on the band, removing O(k) amortised; GetAt O(1), O(n) while gaps
-// are left; ForEach, RemoveAll, copy O(n).
-//
-// Not thread-safe by itself: the module-wide instance g_qsoList is changed only while holding
-// the module lock. The const operations change nothing, so any number of readers may run
-// together while nobody changes the list.
+// Not thread-safe: the module-wide g_qsoList is changed only under the module lock. The const
+// operations change nothing, so readers may run together while nobody changes the list.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +31,7 @@ class CQsoList {
   // A copy holds copies of the records in the same order, made as Add makes them.
   CQsoList(const CQsoList& other);
   // The moved-from list is empty.
-  CQsoList(CQsoList&& other) noexcept;
+  CQsoList(CQsoList&& other) noexcept { Swap(other); }
   // Copies or takes over `other`, as the constructors do.
   CQsoList& operator=(CQsoList other) noexcept;
 
@@ -51,21 +46,20 @@ class CQsoList {
     }
   }
 
-  // Appends a copy (made as CInfo's copy constructor makes it), whether or not an equal record
-  // is already there.
-  void Add(const CInfo& record);
+  // Appends a copy, whether or not an equal record is already there.
+  void Add(const CInfo& record) { Append(CInfo(record), false); }
   // Appends `record` unless a record equal to it is in the list; true when it appended. Takes
   // over the texts of `record` only when it appends.
-  bool AddIfAbsent(CInfo&& record);
+  bool AddIfAbsent(CInfo&& record) { return Append(std::move(record), true); }
   // True when a record equal to `record` is in the list.
   bool Contains(const CInfo& record) const;
 
   // Later records move down by one. `index` must be below GetCount().
-  void RemoveAt(std::size_t index);
+  void RemoveAt(std::size_t index) { Remove(SlotOf(index)); }
   // Removes the first record with this call, mode and band. True when there was one.
   bool RemoveFirstMatch(std::string_view call, std::string_view mode, std::string_view band);
   // Count 0, storage released.
-  void RemoveAll();
+  void RemoveAll() { *this = CQsoList(); }
 
   // True when a record has this call and this band.
   bool HasCallOnBand(std::string_view call, std::string_view band) const;
@@ -81,8 +75,6 @@ class CQsoList {
  private:
   using Id = std::uint32_t;
   static constexpr Id kNone = 0xFFFFFFFFu;
-  // Bands numbered 63 and above share the last bit of a call's band set.
-  static constexpr Id kBandBits = 64;
   struct Slot {
     std::size_t hash = 0;  // of the record, equal for equal records
     Id band = kNone;
@@ -91,7 +83,7 @@ class CQsoList {
   };
   struct Call {
     Id last = kNone;          // its last slot
-    std::uint64_t bands = 0;  // bit min(band, 63) for each band it was worked on
+    std::uint64_t bands = 0;  // bit min(band, 63) of each band it was worked on
   };
   // Hashes a std::string key and a std::string_view alike, so lookups need no copy.
   struct TextHash : std::hash<std::string_view> {
@@ -115,8 +107,7 @@ class CQsoList {
   std::size_t m_gaps = 0;
   TextMap<Call> m_calls;
   TextMap<Id> m_bands;
-  // Per band number: how many records have each prefix and each call area (group << 32 |
-  // area).
+  // Per band number: the records of each prefix and each call area (group << 32 | area).
   std::vector<TextMap<std::uint32_t>> m_prefixCounts;
   std::vector<std::unordered_map<std::uint64_t, std::uint32_t>> m_areaCounts;
 };
