@@ -64,19 +64,33 @@ bool Write(std::FILE* file, std::string_view bytes) {
 
 }  // namespace
 
-void AddCabrilloQsoLine(std::string& lines, std::string_view sentCall, const CInfo& qso) {
+void AddCabrilloQsoLine(std::string& lines, const std::string& sentCall, const CInfo& qso) {
   static constexpr char kQsoLine[] = "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n";
   const char* const mode = qso.m_mode == "RTTY" ? "RY" : "??";
   const std::string time = qso.m_time.Format("%Y-%m-%d %H%M");
-  const std::string call = OneLine(sentCall), sent = OneLine(qso.m_exchSent),
-                    worked = OneLine(qso.m_call), received = OneLine(qso.m_exchRcvd);
-  const int size = std::snprintf(nullptr, 0, kQsoLine, qso.m_freqKHz, mode, time.c_str(),
-                                 call.c_str(), sent.c_str(), worked.c_str(), received.c_str());
+  // "%s" ends a text at its first zero byte; only a line break needs a copy to be mended.
+  const auto text = [](const std::string& value, std::string& mended) {
+    if (value.find_first_of("\r\n") == std::string::npos) return value.c_str();
+    mended = OneLine(value);
+    return mended.c_str();
+  };
+  std::string m1, m2, m3, m4;
+  const char* const fields[] = {text(sentCall, m1), text(qso.m_exchSent, m2),
+                                text(qso.m_call, m3), text(qso.m_exchRcvd, m4)};
+  const auto print = [&](char* out, std::size_t size) {
+    return std::snprintf(out, size, kQsoLine, qso.m_freqKHz, mode, time.c_str(), fields[0],
+                         fields[1], fields[2], fields[3]);
+  };
+  char line[256];
+  const int size = print(line, sizeof line);
   if (size <= 0) return;
+  if (static_cast<std::size_t>(size) < sizeof line) {
+    lines.append(line, static_cast<std::size_t>(size));
+    return;
+  }
   const std::size_t at = lines.size();
   lines.resize(at + static_cast<std::size_t>(size) + 1);
-  std::snprintf(lines.data() + at, static_cast<std::size_t>(size) + 1, kQsoLine, qso.m_freqKHz,
-                mode, time.c_str(), call.c_str(), sent.c_str(), worked.c_str(), received.c_str());
+  print(lines.data() + at, static_cast<std::size_t>(size) + 1);
   lines.pop_back();  // snprintf's terminating zero
 }
 

@@ -17,7 +17,7 @@
 // for RTTY, "??" for anything else), the date-time "%Y-%m-%d %H%M", `sentCall`, the sent
 // exchange, the call and the received exchange. A text shows up to its first zero byte, and a
 // line break in it becomes a blank.
-void AddCabrilloQsoLine(std::string& lines, std::string_view sentCall, const CInfo& qso);
+void AddCabrilloQsoLine(std::string& lines, const std::string& sentCall, const CInfo& qso);
 
 // Writes the file FileCallSign + ".cbr" of `record` into the current directory, replacing it
 // as a whole: the header with `claimedScore` and `hostVersion` in its CLAIMED-SCORE and

@@ -4,25 +4,13 @@
 
 namespace {
 
-std::size_t Mix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b9u + (seed << 6) + (seed >> 2));
-}
-
-// Equal records must hash alike: every null time equals every other whatever its day count,
-// and 0.0 equals -0.0.
+// A record's hash tells apart the records of one call on one band, the only ones it is
+// compared with: its time and frequency do. Equal records hash alike: every null time equals
+// every other whatever its day count, and 0.0 equals -0.0.
 std::size_t RecordHash(const CInfo& r) {
-  const std::hash<std::string_view> text;
-  std::size_t h = 0;
-  for (const std::string* member :
-       {&r.m_call, &r.m_prefix, &r.m_band, &r.m_continent, &r.m_mode, &r.m_rstRcvd, &r.m_rstSent,
-        &r.m_exchRcvd, &r.m_exchSent, &r.m_spare1, &r.m_spare2}) {
-    h = Mix(h, text(*member));
-  }
-  for (const int32_t area : r.m_area) h = Mix(h, static_cast<std::size_t>(area));
-  h = Mix(h, static_cast<std::size_t>(r.m_freqKHz));
-  h = Mix(h, static_cast<std::size_t>(r.m_zone));
   const bool null = r.m_time.GetStatus() == COleDateTime::null;
-  return Mix(h, null || r.m_time.m_dt == 0.0 ? 0 : std::hash<double>{}(r.m_time.m_dt));
+  const std::size_t time = null || r.m_time.m_dt == 0.0 ? 0 : std::hash<double>{}(r.m_time.m_dt);
+  return time * 31 ^ static_cast<std::size_t>(r.m_freqKHz);
 }
 
 std::uint64_t BandBit(std::uint32_t band) { return std::uint64_t{1} << (band < 63 ? band : 63); }
@@ -67,8 +55,8 @@ std::size_t CQsoList::SlotOf(std::size_t index) const {
 
 template <typename Match>
 CQsoList::Id CQsoList::Find(std::string_view call, std::string_view band, Match&& match) const {
-  const auto c = m_calls.find(call);
-  const auto b = m_bands.find(band);
+  const auto c = m_calls.find(std::string(call));
+  const auto b = m_bands.find(std::string(band));
   if (c == m_calls.end() || b == m_bands.end() || (c->second.bands & BandBit(b->second)) == 0) {
     return kNone;
   }
@@ -90,8 +78,7 @@ bool CQsoList::Contains(const CInfo& record) const {
 // left are numbers, calls and counts of no record, which the queries read as absent.
 bool CQsoList::Append(CInfo&& record, bool unlessThere) {
   const auto entry = [](auto& map, std::string_view text, auto made) {
-    const auto known = map.find(text);
-    return known != map.end() ? known : map.emplace(std::string(text), made).first;
+    return map.try_emplace(std::string(text), made).first;
   };
   const std::size_t hash = RecordHash(record);
   const Id band = entry(m_bands, record.m_band, static_cast<Id>(m_bands.size()))->second;
@@ -162,22 +149,27 @@ void CQsoList::Remove(std::size_t slot) {
   }
 }
 
+// A band numbered below 63 has a bit of its own in the call's band set.
 bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const {
+  const auto c = m_calls.find(std::string(call));
+  const auto b = m_bands.find(std::string(band));
+  if (c == m_calls.end() || b == m_bands.end()) return false;
+  if (b->second < 63) return (c->second.bands & BandBit(b->second)) != 0;
   return Find(call, band, [](Id) { return true; }) != kNone;
 }
 
 const std::string* CQsoList::LastExchangeOfCall(std::string_view call) const {
-  const auto c = m_calls.find(call);
+  const auto c = m_calls.find(std::string(call));
   if (c == m_calls.end() || c->second.last == kNone) return nullptr;
   return &m_records[c->second.last].m_exchRcvd;
 }
 
 bool CQsoList::HasPrefixOnBand(std::string_view band, std::string_view prefix) const {
-  const auto b = m_bands.find(band);
-  return b != m_bands.end() && Positive(m_prefixCounts[b->second], prefix);
+  const auto b = m_bands.find(std::string(band));
+  return b != m_bands.end() && Positive(m_prefixCounts[b->second], std::string(prefix));
 }
 
 bool CQsoList::HasAreaOnBand(std::string_view band, int group, int32_t area) const {
-  const auto b = m_bands.find(band);
+  const auto b = m_bands.find(std::string(band));
   return b != m_bands.end() && Positive(m_areaCounts[b->second], AreaKey(group, area));
 }

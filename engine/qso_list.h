@@ -85,12 +85,10 @@ class CQsoList {
     Id last = kNone;          // its last slot
     std::uint64_t bands = 0;  // bit min(band, 63) of each band it was worked on
   };
-  // Hashes a std::string key and a std::string_view alike, so lookups need no copy.
-  struct TextHash : std::hash<std::string_view> {
-    using is_transparent = void;
-  };
+  // Looked up with a std::string made of the text asked for: std::hash<std::string> lets the
+  // table keep each key's hash and compare keys only where the hashes match.
   template <typename Value>
-  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+  using TextMap = std::unordered_map<std::string, Value>;
 
   void Swap(CQsoList& other) noexcept;
   std::size_t SlotOf(std::size_t index) const;
