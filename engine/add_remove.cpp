@@ -60,8 +60,8 @@ void CContest::AddToBandList(std::string_view band) {
   if (m_bandNames.insert(std::string(band)).second) g_bandList.emplace_back(band);
 }
 
+// "err.txt" exists when the call returns: a refused QSO's line creates it where it is missing.
 int CContest::AddQso(const QsoFields& qso, std::string_view operatorName) {
-  EnsureUbnFile(m_env);
   AddToBandList(qso.band);
 
   const std::string_view reason = RefusalReason(qso.mode, qso.numberSent, qso.exchRcvd);
@@ -69,6 +69,7 @@ int CContest::AddQso(const QsoFields& qso, std::string_view operatorName) {
     AppendToUbnFile(m_env, UbnLineOf(qso, reason));
     return 0;
   }
+  EnsureUbnFile(m_env);
 
   CInfo record;
   record.m_call = qso.call;

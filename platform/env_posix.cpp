@@ -28,19 +28,22 @@ class PosixEnv final : public Env {
 
   // A name in the folder may be a FIFO, whose plain open for writing waits until some process
   // opens it for reading: the host's thread would hang. O_NONBLOCK makes that open fail
-  // instead; regular files and devices open exactly as with fopen.
+  // instead. It stays set: writes to a regular file ignore it, and a FIFO that has a reader
+  // takes a short line at once or not at all, which counts as a failed write.
   std::FILE* OpenForWriting(const std::string& name, bool append) override {
-    const int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(name.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
     if (file == nullptr) ::close(fd);
     return file;
   }
 
-  bool FileExists(const std::string& name) override { return ::access(name.c_str(), F_OK) == 0; }
+  // With the effective IDs (which for existence make no difference) the system need not set
+  // up the real ones for the check, as access() does.
+  bool FileExists(const std::string& name) override {
+    return ::faccessat(AT_FDCWD, name.c_str(), F_OK, AT_EACCESS) == 0;
+  }
 
   // Sorted, so that the search gives the same answer on every file system. A folder that
   // cannot be read gives no names. readdir rather than std::filesystem: libstdc++'s directory
