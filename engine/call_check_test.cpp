@@ -13,21 +13,10 @@ using engine_test::CheckCall;
 using engine_test::EngineTest;
 using engine_test::FakeMultiplierWindow;
 using engine_test::kOutSize;
+using engine_test::kUntouched;
+using engine_test::OutBuffer;
 using engine_test::Qso;
 
-constexpr char kUntouched = '#';
-
-// A buffer larger than the host's, so that a write past its 100 bytes would show.
-struct OutBuffer {
-  OutBuffer() { std::memset(bytes, kUntouched, sizeof bytes); }
-  bool Untouched() const {
-    for (const char c : bytes) {
-      if (c != kUntouched) return false;
-    }
-    return true;
-  }
-  char bytes[kOutSize + 20];
-};
 
 Qso Logged(const char* call, const char* prefix, const char* areaSource, const char* band,
            const char* exchange = "001 X") {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,20 @@ struct Check {
 
 // The size of the host's buffer for the previous exchange.
 inline constexpr std::size_t kOutSize = 100;
+
+inline constexpr char kUntouched = '#';
+
+// A buffer larger than the host's, so that a write past its 100 bytes would show.
+struct OutBuffer {
+  OutBuffer() { std::memset(bytes, kUntouched, sizeof bytes); }
+  bool Untouched() const {
+    for (const char c : bytes) {
+      if (c != kUntouched) return false;
+    }
+    return true;
+  }
+  char bytes[kOutSize + 20];
+};
 
 // The answer, with the previous exchange written into `out` (kOutSize bytes) as the host's
 // buffer gets it.

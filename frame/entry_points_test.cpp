@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "engine/engine_test_support.h"
 #include "frame/host_calls.h"
 #include "frame/module_objects.h"
 #include "platform/test_work_directory.h"
@@ -43,19 +44,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-const char kUntouched = '#';
-constexpr std::size_t kOutSize = 100;
-
-struct OutBuffer {
-  OutBuffer() { std::memset(bytes, kUntouched, sizeof bytes); }
-  bool Untouched() const {
-    for (const char c : bytes) {
-      if (c != kUntouched) return false;
-    }
-    return true;
-  }
-  char bytes[kOutSize + 20];
-};
+using engine_test::kOutSize;
+using engine_test::kUntouched;
+using engine_test::OutBuffer;
 
 // The module of the entry points, emptied for each test, in a folder of its own.
 class EntryPoints : public ::testing::Test {
