@@ -1,6 +1,7 @@
 #include "multiplier_window/multiplier_dialog_win32.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "platform/settings.h"
@@ -10,6 +11,21 @@
 
 // The image the module was loaded from, which carries template 105 and icon 113.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace {
+
+// True while a re-arm message waits in the window's queue.
+std::atomic<bool> g_rearmQueued{false};
+
+// The window calls this as it takes a re-arm message, and as it starts.
+void RearmMessageTaken() { g_rearmQueued.store(false); }
+
+}  // namespace
+
+void PostRearmMessage(HWND window) {
+  if (g_rearmQueued.exchange(true)) return;
+  if (!PostMessageW(window, kRearmTimerMessage, 0, 0)) g_rearmQueued.store(false);
+}
 
 namespace {
 

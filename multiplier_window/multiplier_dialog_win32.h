@@ -13,9 +13,18 @@
 
 #include <windows.h>
 
+#include "engine/contest.h"
 #include "multiplier_window/info_button_win32.h"
 #include "multiplier_window/window_refresh.h"
-#include "multiplier_window/window_thread_win32.h"
+#include "platform/env.h"
+
+// What a window works with: the system (its position in the settings), the host it follows
+// and the contest it shows. All must outlive the window.
+struct WindowLinks {
+  Env& env;
+  HostLink& host;
+  CContest& contest;
+};
 
 // The timer that drives the refresh, and its period.
 inline constexpr UINT_PTR kRefreshTimerId = 1442;
@@ -23,9 +32,11 @@ inline constexpr UINT kRefreshPeriodMs = 300;
 // Posted by the host's thread to have the window set its refresh timer again: a timer belongs
 // to the thread of its window and is set there.
 inline constexpr UINT kRearmTimerMessage = WM_APP + 0x1442;
-// The host's thread posts kRearmTimerMessage only while none waits in the window's queue
-// (window_control_win32.cpp); the window calls this as it takes one, and as it starts.
-void RearmMessageTaken();
+// Posts kRearmTimerMessage to `window` unless one already waits in its queue: the window sets
+// the timer when it takes the message, which is after every call check that found one
+// waiting, so those need no message of their own. While the operator types, the queue so holds
+// at most one (under Wine each posted message is a round trip to the server). Host's thread.
+void PostRearmMessage(HWND window);
 
 class Multiplier {
  public:

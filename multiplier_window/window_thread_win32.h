@@ -17,16 +17,7 @@
 // All three run on the host's thread only.
 #pragma once
 
-#include "engine/contest.h"
-#include "platform/env.h"
-
-// What a window works with: the system (its position in the settings), the host it follows
-// and the contest it shows. All must outlive the window.
-struct WindowLinks {
-  Env& env;
-  HostLink& host;
-  CContest& contest;
-};
+#include "multiplier_window/multiplier_dialog_win32.h"
 
 // Starts a window thread unless one runs. Returns once the thread has published its window
 // object (or after a few seconds when the thread cannot start).
