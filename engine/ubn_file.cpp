@@ -1,19 +1,5 @@
 #include "engine/ubn_file.h"
 
-#include <cstdio>
-
-namespace {
-
-void WriteAndClose(Env& env, bool append, std::string_view bytes) {
-  std::FILE* file = env.OpenForWriting(kUbnFileName, append);
-  if (file == nullptr) return;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fflush(file);
-  std::fclose(file);
-}
-
-}  // namespace
-
 std::string FormatUbnLine(const UbnQso& qso, std::string_view reason) {
   const std::string_view kSeparator = "  ";
   std::string line = "QSO:  ";
@@ -31,11 +17,12 @@ std::string FormatUbnLine(const UbnQso& qso, std::string_view reason) {
 void StartUbnFile(Env& env) {
   std::string header(kUbnHeader);
   header += kUbnLineEnd;
-  WriteAndClose(env, false, header);
+  env.WriteFile(kUbnFileName, header, false);
 }
 
 void EnsureUbnFile(Env& env) {
-  if (!env.FileExists(kUbnFileName)) WriteAndClose(env, true, {});
+  if (!env.FileExists(kUbnFileName)) env.WriteFile(kUbnFileName, {}, true);
 }
 
-void AppendToUbnFile(Env& env, std::string_view line) { WriteAndClose(env, true, line); }
+// A failure is passed over: the file is the operator's, and no answer depends on it.
+void AppendToUbnFile(Env& env, std::string_view line) { env.WriteFile(kUbnFileName, line, true); }

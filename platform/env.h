@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pe_version.h"
@@ -37,6 +38,9 @@ class Env {
   // Other programs may read and write the file meanwhile, and the open never waits for
   // anyone (a FIFO without a reader fails). Null when the file cannot be opened.
   virtual std::FILE* OpenForWriting(const std::string& name, bool append) = 0;
+  // Writes `bytes` to `name` as OpenForWriting opens it, and closes it: a file written at once.
+  // False when it could not be opened or written.
+  virtual bool WriteFile(const std::string& name, std::string_view bytes, bool append) = 0;
   // True when something named `name` exists, found without opening it.
   virtual bool FileExists(const std::string& name) = 0;
   // The names of the current directory's entries that match "*.exe", in the order the

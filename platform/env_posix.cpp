@@ -30,9 +30,12 @@ class PosixEnv final : public Env {
   // opens it for reading: the host's thread would hang. O_NONBLOCK makes that open fail
   // instead. It stays set: writes to a regular file ignore it, and a FIFO that has a reader
   // takes a short line at once or not at all, which counts as a failed write.
+  static int Flags(bool append) {
+    return O_WRONLY | O_CREAT | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+  }
+
   std::FILE* OpenForWriting(const std::string& name, bool append) override {
-    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(name.c_str(), flags, 0666);
+    const int fd = ::open(name.c_str(), Flags(append), 0666);
     if (fd < 0) return nullptr;
     std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
     if (file == nullptr) ::close(fd);
@@ -41,6 +44,18 @@ class PosixEnv final : public Env {
 
   // With the effective IDs (which for existence make no difference) the system need not set
   // up the real ones for the check, as access() does.
+  bool WriteFile(const std::string& name, std::string_view bytes, bool append) override {
+    const int fd = ::open(name.c_str(), Flags(append), 0666);
+    if (fd < 0) return false;
+    bool written = true;
+    while (written && !bytes.empty()) {
+      const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      written = n > 0;
+      if (written) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return ::close(fd) == 0 && written;
+  }
+
   bool FileExists(const std::string& name) override {
     return ::faccessat(AT_FDCWD, name.c_str(), F_OK, AT_EACCESS) == 0;
   }

@@ -35,6 +35,13 @@ class Win32Env final : public Env {
     return _fsopen(name.c_str(), append ? "ab" : "wb", _SH_DENYNO);
   }
 
+  bool WriteFile(const std::string& name, std::string_view bytes, bool append) override {
+    std::FILE* file = OpenForWriting(name, append);
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+  }
+
   bool FileExists(const std::string& name) override {
     return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
