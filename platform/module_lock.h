@@ -8,6 +8,6 @@
 
 #include <mutex>
 
-extern std::mutex g_moduleLock;
+inline std::mutex g_moduleLock;
 
 using ModuleLockGuard = std::lock_guard<std::mutex>;

@@ -1,3 +1,0 @@
-#include "platform/module_lock.h"
-
-std::mutex g_moduleLock;
