@@ -127,7 +127,8 @@ FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runC
   FeedCounts counts;
   log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
     QsoFields qso;
-    qso.ownCall = callGiven || t.IsEmpty(q.ownCall) ? runCall : t.Get(q.ownCall);
+    qso.ownCall = callGiven || t.IsEmpty(q.ownCall) ? std::string_view(runCall)
+                                                    : std::string_view(t.Get(q.ownCall));
     qso.call = t.Get(q.call);
     qso.time = q.time;
     qso.freqHz = q.freqHz;
