@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const std::optional<FileVersion> version = PortablePeVersionReader().Read("Tulm.exe");
   // The lookup the Cabrillo writer makes finds the same file and reads it the same way.
-  const std::string text = HostVersionText();
+  const std::string text = HostVersionText(SystemEnv());
   FUZZ_CHECK(text == (version ? FormatHostVersion(*version) : std::string()));
   // A file that holds no fixed file information is shorter than the block the version is in.
   if (version) FUZZ_CHECK(size >= 52);
