@@ -68,18 +68,11 @@ void AddCabrilloQsoLine(std::string& lines, const std::string& sentCall, const C
   static constexpr char kQsoLine[] = "QSO: %5i %2s %s %-13s 599 %-5s   %-10s  599 %s\r\n";
   const char* const mode = qso.m_mode == "RTTY" ? "RY" : "??";
   const std::string time = qso.m_time.Format("%Y-%m-%d %H%M");
-  // "%s" ends a text at its first zero byte; only a line break needs a copy to be mended.
-  const auto text = [](const std::string& value, std::string& mended) {
-    if (value.find_first_of("\r\n") == std::string::npos) return value.c_str();
-    mended = OneLine(value);
-    return mended.c_str();
-  };
-  std::string m1, m2, m3, m4;
-  const char* const fields[] = {text(sentCall, m1), text(qso.m_exchSent, m2),
-                                text(qso.m_call, m3), text(qso.m_exchRcvd, m4)};
+  const std::string call = OneLine(sentCall), sent = OneLine(qso.m_exchSent),
+                    worked = OneLine(qso.m_call), received = OneLine(qso.m_exchRcvd);
   const auto print = [&](char* out, std::size_t size) {
-    return std::snprintf(out, size, kQsoLine, qso.m_freqKHz, mode, time.c_str(), fields[0],
-                         fields[1], fields[2], fields[3]);
+    return std::snprintf(out, size, kQsoLine, qso.m_freqKHz, mode, time.c_str(), call.c_str(),
+                         sent.c_str(), worked.c_str(), received.c_str());
   };
   char line[256];
   const int size = print(line, sizeof line);

@@ -79,10 +79,7 @@ int CContest::AddQso(const QsoFields& qso, std::string_view operatorName) {
   record.m_rstRcvd = qso.rstRcvd;
   record.m_rstSent = qso.rstSent;
   record.m_exchRcvd = qso.exchRcvd;
-  std::string exchSent(qso.numberSent);
-  exchSent += ' ';
-  exchSent += operatorName;
-  record.m_exchSent = exchSent;
+  record.m_exchSent.append(qso.numberSent).append(1, ' ').append(operatorName);
   record.m_prefix = qso.prefix;
   record.m_freqKHz = static_cast<int32_t>(qso.freqHz / 1000);
   record.m_time = qso.time;

@@ -12,9 +12,9 @@
 // answers (re-arming the window's timer).
 //
 // Threads: the host's thread calls every operation. The Multiplier window's thread reaches the
-// contest only through the window methods below. The members marked "guarded" are changed only while
-// holding the module lock (platform/module_lock.h), and the window methods take it; everything
-// else is the host's thread's alone. No method calls out while holding the lock.
+// contest only through the window methods below. The members marked "guarded" are changed only
+// while holding the module lock (platform/module_lock.h), and the window methods take it;
+// everything else is the host's thread's alone. No method calls out while holding the lock.
 #pragma once
 
 #include <array>
