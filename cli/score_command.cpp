@@ -12,7 +12,6 @@
 #include "cli/file_view.h"
 #include "cli/log_file.h"
 #include "frame/module.h"
-#include "platform/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -216,7 +215,8 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   reset.end = end;
   reset.operatorName = name;
   module.Reset(reset);
-  if (name.empty() && ReadSettingText(SystemEnv().Settings(), kKeyMyName).empty()) {
+  // Empty only when neither the settings nor the run gave a name.
+  if (module.g_strMyName.empty()) {
     messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
              << "number only\n";
   }
