@@ -4,9 +4,9 @@
 #include <atomic>
 #include <string>
 
-#include "platform/settings.h"
 #include "multiplier_window/window_state.h"
 #include "platform/module_lock.h"
+#include "platform/settings.h"
 #include "resources/resource.h"
 
 // The image the module was loaded from, which carries template 105 and icon 113.
@@ -20,15 +20,6 @@ std::atomic<bool> g_rearmQueued{false};
 // The window calls this as it takes a re-arm message, and as it starts.
 void RearmMessageTaken() { g_rearmQueued.store(false); }
 
-}  // namespace
-
-void PostRearmMessage(HWND window) {
-  if (g_rearmQueued.exchange(true)) return;
-  if (!PostMessageW(window, kRearmTimerMessage, 0, 0)) g_rearmQueued.store(false);
-}
-
-namespace {
-
 HINSTANCE ModuleInstance() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
 // Where a window goes whose position was never stored (or was stored as 0).
@@ -40,8 +31,15 @@ constexpr int kGridShrink = 4;
 
 }  // namespace
 
+void PostRearmMessage(HWND window) {
+  if (g_rearmQueued.exchange(true)) return;
+  if (!PostMessageW(window, kRearmTimerMessage, 0, 0)) g_rearmQueued.store(false);
+}
+
 Multiplier::Multiplier(const WindowLinks& links)
-    : m_settings(links.env.Settings()), m_btnGrid(links.contest), m_refresh(links.host, links.contest) {}
+    : m_settings(links.env.Settings()),
+      m_btnGrid(links.contest),
+      m_refresh(links.host, links.contest) {}
 
 Multiplier::~Multiplier() { m_refresh.Finish(); }
 
