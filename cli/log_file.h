@@ -17,10 +17,22 @@ struct UnreadableRecord {
   std::string reason;
 };
 
+// A record that was read, but not exactly as written, or that holds something the user should
+// look at before the log is sent in.
+struct RecordNote {
+  std::size_t number = 0;  // the record (ADIF) or line (Cabrillo), 1 for the first
+  std::size_t offset = 0;  // byte offset of what the note is about
+  std::string text;
+};
+
+enum class LogFormat { kAdif, kCabrillo };
+
 struct LogFile {
+  LogFormat format = LogFormat::kAdif;
   CLogTexts texts;           // the texts of every QSO below
   std::vector<LogQso> qsos;  // in log order
   std::vector<UnreadableRecord> unreadable;
+  std::vector<RecordNote> notes;  // read, with a warning
   std::size_t records = 0;
   std::string headerError;  // a fault of the file as a whole; empty when none
 

@@ -46,13 +46,14 @@ enum FieldId {
   kStationCallsign,
   kOperator,
   kMyName,
+  kContestId,
   kFieldCount
 };
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
     "CALL",     "QSO_DATE",         "TIME_ON",  "FREQ",       "BAND", "MODE",
     "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",  "SRX_STRING",
-    "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME"};
+    "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME", "CONTEST_ID"};
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -238,6 +239,8 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
       if (EqualsIgnoringCase(b.name, band)) qso.freqHz = b.lowHz;
     }
     qso.freqFromBand = true;
+  } else {
+    qso.bandFreqDisagree = !EqualsIgnoringCase(BandOfFrequency(qso.freqHz), band);
   }
 
   // The serials are checked before any text is kept, so a refused record leaves none.
@@ -272,5 +275,7 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
       !value(kStationCallsign).empty() ? value(kStationCallsign) : value(kOperator);
   qso.ownCall = texts.AddUpper(ownCall);
   qso.myName = texts.Add(value(kMyName));
+  qso.contestId = texts.Add(value(kContestId));
+  qso.noReceivedName = exchRcvd.find(' ') == std::string::npos;
   return true;
 }

@@ -13,6 +13,7 @@
 // - the sent number: STX_STRING, else STX as at least three digits ("007").
 // - the received exchange: SRX_STRING, else SRX as at least three digits, a blank and NAME
 //   (no blank without a NAME).
+// - CONTEST_ID, as written.
 // - the own call: STATION_CALLSIGN, else OPERATOR, upper case; MY_NAME, the operator's name.
 // A field the module receives must not hold a zero byte (it would end the host's text early),
 // and no field read here may be given twice.
@@ -64,6 +65,9 @@ struct LogQso {
   CLogTexts::Ref numberSent = 0;
   CLogTexts::Ref exchRcvd = 0;
   CLogTexts::Ref band = 0;
+  CLogTexts::Ref contestId = 0;   // CONTEST_ID as written; may be empty
+  bool bandFreqDisagree = false;  // BAND and FREQ both given, FREQ outside that band
+  bool noReceivedName = false;    // the received exchange holds no name
   // How the host would classify the call (SplitCall, CCountryFile::Classify); filled by the
   // log's reader (log_file.h), not by ReadLogQso.
   CLogTexts::Ref dxccPrefix = 0;  // empty when the country file knows no country for the call
