@@ -11,6 +11,7 @@
 #include "cli/country_file.h"
 #include "cli/file_view.h"
 #include "cli/log_file.h"
+#include "cli/run_env.h"
 #include "frame/module.h"
 
 namespace fs = std::filesystem;
@@ -206,7 +207,8 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
 
   std::ostream nowhere(nullptr);
   CScorerUi ui(options.header, options.quiet ? nowhere : messages);
-  CModule module({SystemEnv(), NoHostLink(), ui, NoMultiplierWindow()});
+  CRunEnv env(SystemEnv());
+  CModule module({env, NoHostLink(), ui, NoMultiplierWindow()});
 
   ResetArgs reset;
   reset.exportFlag = options.cabrillo ? 1 : 0;
