@@ -12,7 +12,8 @@ declare -A allowed=(
   [cabrillo]="engine platform resources"
   [multiplier_window]="engine platform resources"
   [frame]="engine report cabrillo multiplier_window platform resources"
-  [cli]="frame engine cabrillo platform"
+  [checker]="frame engine platform"
+  [cli]="frame engine cabrillo platform checker"
 )
 
 status=0

@@ -1,0 +1,179 @@
+#include "checker/cross_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A contest written as the logs would say it. Times are minutes after the contest's start by
+// the log's clock; every QSO is on 20 m unless a frequency is given.
+class Contest {
+ public:
+  Contest& Log(const std::string& call, bool checkLog = false) {
+    SubmittedLog log;
+    log.file = call + ".log";
+    log.call = m_logs.calls.Intern(call);
+    log.checkLog = checkLog;
+    log.first = static_cast<std::uint32_t>(m_logs.lines.size());
+    m_logs.logs.push_back(log);
+    return *this;
+  }
+  // A QSO line of the last log: the call worked, what was sent and what was received.
+  Contest& Qso(int minute, const std::string& worked, std::uint32_t sentSerial,
+               const std::string& sentName, std::uint32_t rcvdSerial,
+               const std::string& rcvdName, std::uint32_t kHz = 14085) {
+    SubmittedLog& log = m_logs.logs.back();
+    QsoLine line;
+    line.log = static_cast<std::uint32_t>(m_logs.logs.size() - 1);
+    line.line = 10 + log.count;  // below a header of nine lines
+    line.minute = 28900000 + minute;
+    line.worked = m_logs.calls.Intern(worked);
+    line.sentSerial = sentSerial;
+    line.sentName = m_logs.names.Intern(sentName);  // upper case, as the logs are read
+    line.rcvdSerial = rcvdSerial;
+    line.rcvdName = m_logs.names.Intern(rcvdName);
+    line.band = CheckBandOfKilohertz(kHz);
+    if (line.band == kNoBand) line.invalid |= kWrongBand;
+    if (rcvdSerial == kNoSerial) line.invalid |= kNoReceivedSerial;
+    m_logs.lines.push_back(line);
+    ++log.count;
+    return *this;
+  }
+  Contest& InvalidMode() {
+    m_logs.lines.back().invalid |= kWrongMode;
+    return *this;
+  }
+
+  // The verdicts of the lines of `call`'s log, as "VERDICT" or "VERDICT by CALL" when the
+  // evidence is another log's line, in line order.
+  std::vector<std::string> Verdicts(const std::string& call, const CheckOptions& options = {}) {
+    m_result = CheckContest(m_logs, options);
+    std::vector<std::string> out;
+    for (const SubmittedLog& log : m_logs.logs) {
+      if (m_logs.calls.Get(log.call) != call) continue;
+      for (std::uint32_t i = log.first; i < log.first + log.count; ++i) {
+        const LineVerdict& v = m_result.lines[i];
+        std::string text(VerdictName(v.verdict));
+        if (v.evidence != kNoLine) {
+          text += " by " + m_logs.calls.Get(m_logs.logs[m_logs.lines[v.evidence].log].call);
+        }
+        out.push_back(text);
+      }
+    }
+    return out;
+  }
+  int ClockOffset(const std::string& call) const {
+    for (std::size_t i = 0; i < m_logs.logs.size(); ++i) {
+      if (m_logs.calls.Get(m_logs.logs[i].call) == call) return m_result.clockOffset[i];
+    }
+    return -999;
+  }
+
+ private:
+  ContestLogs m_logs;
+  CrossCheck m_result;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(CrossCheck, ConfirmedQsosAndTheExchangesCompared) {
+  Contest contest;
+  contest.Log("SM5ABC")
+      .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")
+      .Qso(5, "LA9ZZ", 2, "ANNA", 7, "OLA")
+      .Qso(9, "OZ1AA", 3, "ANNA", 11, "JENS");
+  contest.Log("OH2XY").Qso(1, "SM5ABC", 4, "PEKKA", 1, "ANNA");
+  contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 2, "ANA");      // a miscopied name
+  contest.Log("OZ1AA").Qso(8, "SM5ABC", 12, "", 3, "ANNA");       // no name sent: serial only
+  EXPECT_EQ(contest.Verdicts("SM5ABC"),
+            (Lines{"OK by OH2XY", "OK by LA9ZZ", "BUSTED_EXCHANGE by OZ1AA"}));
+  EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by SM5ABC"}));
+  EXPECT_EQ(contest.Verdicts("LA9ZZ"), (Lines{"BUSTED_EXCHANGE by SM5ABC"}));
+  EXPECT_EQ(contest.Verdicts("OZ1AA"), (Lines{"OK by SM5ABC"}));
+}
+
+TEST(CrossCheck, UnconfirmedQsosByWhetherTheStationSentALog) {
+  Contest contest;
+  contest.Log("SM5ABC")
+      .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")   // OH2XY sent a log without this QSO
+      .Qso(2, "DL1AAA", 2, "ANNA", 9, "HANS")   // no log, but OZ1AA worked DL1AAA too
+      .Qso(4, "EA3BB", 3, "ANNA", 5, "JUAN")    // no log and nobody else worked EA3BB
+      .Qso(6, "EA3BB", 4, "ANNA", 6, "JUAN", 7010);
+  contest.Log("OH2XY").Qso(30, "LA9ZZ", 1, "PEKKA", 1, "OLA");
+  contest.Log("OZ1AA", true).Qso(3, "DL1AAA", 1, "JENS", 10, "HANS");
+  EXPECT_EQ(contest.Verdicts("SM5ABC"), (Lines{"NIL", "NO_LOG", "UNIQUE", "UNIQUE"}));
+  EXPECT_EQ(contest.Verdicts("OZ1AA"), (Lines{"NO_LOG"}));
+}
+
+TEST(CrossCheck, InvalidBeforeDupeAndBothStillConfirmTheOtherSide) {
+  Contest contest;
+  contest.Log("SM5ABC")
+      .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")
+      .InvalidMode()
+      .Qso(1, "OH2XY", 2, "ANNA", 4, "PEKKA")  // the first line is invalid: this is no dupe
+      .Qso(3, "OH2XY", 3, "ANNA", 5, "PEKKA")  // a dupe
+      .Qso(5, "LA9ZZ", 4, "ANNA", kNoSerial, "OLA")
+      .Qso(9, "OH2XY", 5, "ANNA", 9, "PEKKA", 50100);  // a band outside the six
+  contest.Log("OH2XY")
+      .Qso(1, "SM5ABC", 4, "PEKKA", 2, "ANNA")
+      .Qso(3, "SM5ABC", 5, "PEKKA", 3, "ANNA");
+  contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 4, "ANNA");
+  EXPECT_EQ(contest.Verdicts("SM5ABC"), (Lines{"INVALID", "OK by OH2XY", "DUPE", "INVALID",
+                                               "INVALID"}));
+  // The dupe and the line without a received serial still show that the QSO was made.
+  EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by SM5ABC", "DUPE"}));
+  EXPECT_EQ(contest.Verdicts("LA9ZZ"), (Lines{"OK by SM5ABC"}));
+}
+
+TEST(CrossCheck, MiscopiedCallsAreToldFromTheStationReallyWorked) {
+  Contest contest;
+  contest.Log("SM5ABC")
+      .Qso(0, "OH2XZ", 1, "ANNA", 4, "PEKKA")   // OH2XY, substituted; OH2XZ sent no log
+      .Qso(5, "LA9Z", 2, "ANNA", 7, "OLA")      // LA9ZZ, one dropped
+      .Qso(8, "OZ1AA", 3, "ANNA", 2, "JENS");   // OZ1AA logged SMTABC: a lost figures shift
+  contest.Log("OH2XY").Qso(1, "SM5ABC", 4, "PEKKA", 1, "ANNA");
+  contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 2, "ANNA");
+  contest.Log("OZ1AA").Qso(8, "SMTABC", 2, "JENS", 3, "ANNA");
+  EXPECT_EQ(contest.Verdicts("SM5ABC"),
+            (Lines{"BUSTED_CALL by OH2XY", "BUSTED_CALL by LA9ZZ", "OK by OZ1AA"}));
+  // A miscopy of this station's call in the other log leaves the right call OK.
+  EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by SM5ABC"}));
+  EXPECT_EQ(contest.Verdicts("OZ1AA"), (Lines{"BUSTED_CALL by SM5ABC"}));
+}
+
+TEST(CrossCheck, ClockOffsetsAreTakenOffBeforeTheWindow) {
+  Contest contest;
+  // SM5ABC's clock is an hour ahead, OH2XY's three minutes behind; LA9ZZ and OZ1AA are right.
+  contest.Log("SM5ABC")
+      .Qso(60, "LA9ZZ", 1, "ANNA", 1, "OLA")
+      .Qso(70, "OZ1AA", 2, "ANNA", 1, "JENS")
+      .Qso(80, "OH2XY", 3, "ANNA", 3, "PEKKA");
+  contest.Log("OH2XY")
+      .Qso(-2, "LA9ZZ", 1, "PEKKA", 2, "OLA")
+      .Qso(8, "OZ1AA", 2, "PEKKA", 2, "JENS")
+      .Qso(17, "SM5ABC", 3, "PEKKA", 3, "ANNA")
+      .Qso(40, "LA9ZZ", 4, "PEKKA", 3, "OLA", 7040);  // 10 minutes from LA9ZZ's line: out
+  contest.Log("LA9ZZ")
+      .Qso(0, "SM5ABC", 1, "OLA", 1, "ANNA")
+      .Qso(1, "OH2XY", 2, "OLA", 1, "PEKKA")
+      .Qso(53, "OH2XY", 3, "OLA", 4, "PEKKA", 7040)
+      .Qso(54, "OZ1AA", 4, "OLA", 3, "JENS");
+  contest.Log("OZ1AA")
+      .Qso(10, "SM5ABC", 1, "JENS", 2, "ANNA")
+      .Qso(11, "OH2XY", 2, "JENS", 2, "PEKKA")
+      .Qso(54, "LA9ZZ", 3, "JENS", 4, "OLA");
+  EXPECT_EQ(contest.Verdicts("SM5ABC"), (Lines{"OK by LA9ZZ", "OK by OZ1AA", "OK by OH2XY"}));
+  EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by LA9ZZ", "OK by OZ1AA", "OK by SM5ABC", "NIL"}));
+  EXPECT_EQ(contest.Verdicts("LA9ZZ"), (Lines{"OK by SM5ABC", "OK by OH2XY", "NIL", "OK by OZ1AA"}));
+  EXPECT_EQ(contest.ClockOffset("SM5ABC"), 60);
+  EXPECT_EQ(contest.ClockOffset("OH2XY"), -3);
+  EXPECT_EQ(contest.ClockOffset("LA9ZZ"), 0);
+  // With a window of 15 minutes the late pair is one QSO.
+  CheckOptions wide;
+  wide.windowMinutes = 15;
+  EXPECT_EQ(contest.Verdicts("OH2XY", wide).back(), "OK by LA9ZZ");
+}
+
+}  // namespace
