@@ -62,8 +62,17 @@ struct SubmittedLog {
   std::uint32_t first = 0, count = 0;  // its lines: ContestLogs::lines[first, first + count)
 };
 
+// How a host classifies a call for the module: the DXCC prefix and continent of its country
+// (empty when the country file knows none) and the text whose last digit is its call area.
+struct CallClass {
+  std::string prefix;
+  std::string continent;
+  std::string areaSource;
+};
+
 struct ContestLogs {
   Texts calls;
+  std::vector<CallClass> classes;  // by call (TextId); a call beyond its end is unclassified
   Texts names;
   std::vector<SubmittedLog> logs;
   std::vector<QsoLine> lines;  // log by log, each in file order

@@ -5,81 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "checker/contest_builder_test_support.h"
+
 namespace {
-
-// A contest written as the logs would say it. Times are minutes after the contest's start by
-// the log's clock; every QSO is on 20 m unless a frequency is given.
-class Contest {
- public:
-  Contest& Log(const std::string& call, bool checkLog = false) {
-    SubmittedLog log;
-    log.file = call + ".log";
-    log.call = m_logs.calls.Intern(call);
-    log.checkLog = checkLog;
-    log.first = static_cast<std::uint32_t>(m_logs.lines.size());
-    m_logs.logs.push_back(log);
-    return *this;
-  }
-  // A QSO line of the last log: the call worked, what was sent and what was received.
-  Contest& Qso(int minute, const std::string& worked, std::uint32_t sentSerial,
-               const std::string& sentName, std::uint32_t rcvdSerial,
-               const std::string& rcvdName, std::uint32_t kHz = 14085) {
-    SubmittedLog& log = m_logs.logs.back();
-    QsoLine line;
-    line.log = static_cast<std::uint32_t>(m_logs.logs.size() - 1);
-    line.line = 10 + log.count;  // below a header of nine lines
-    line.minute = 28900000 + minute;
-    line.worked = m_logs.calls.Intern(worked);
-    line.sentSerial = sentSerial;
-    line.sentName = m_logs.names.Intern(sentName);  // upper case, as the logs are read
-    line.rcvdSerial = rcvdSerial;
-    line.rcvdName = m_logs.names.Intern(rcvdName);
-    line.band = CheckBandOfKilohertz(kHz);
-    if (line.band == kNoBand) line.invalid |= kWrongBand;
-    if (rcvdSerial == kNoSerial) line.invalid |= kNoReceivedSerial;
-    m_logs.lines.push_back(line);
-    ++log.count;
-    return *this;
-  }
-  Contest& InvalidMode() {
-    m_logs.lines.back().invalid |= kWrongMode;
-    return *this;
-  }
-
-  // The verdicts of the lines of `call`'s log, as "VERDICT" or "VERDICT by CALL" when the
-  // evidence is another log's line, in line order.
-  std::vector<std::string> Verdicts(const std::string& call, const CheckOptions& options = {}) {
-    m_result = CheckContest(m_logs, options);
-    std::vector<std::string> out;
-    for (const SubmittedLog& log : m_logs.logs) {
-      if (m_logs.calls.Get(log.call) != call) continue;
-      for (std::uint32_t i = log.first; i < log.first + log.count; ++i) {
-        const LineVerdict& v = m_result.lines[i];
-        std::string text(VerdictName(v.verdict));
-        if (v.evidence != kNoLine) {
-          text += " by " + m_logs.calls.Get(m_logs.logs[m_logs.lines[v.evidence].log].call);
-        }
-        out.push_back(text);
-      }
-    }
-    return out;
-  }
-  int ClockOffset(const std::string& call) const {
-    for (std::size_t i = 0; i < m_logs.logs.size(); ++i) {
-      if (m_logs.calls.Get(m_logs.logs[i].call) == call) return m_result.clockOffset[i];
-    }
-    return -999;
-  }
-
- private:
-  ContestLogs m_logs;
-  CrossCheck m_result;
-};
 
 using Lines = std::vector<std::string>;
 
 TEST(CrossCheck, ConfirmedQsosAndTheExchangesCompared) {
-  Contest contest;
+  TestContest contest;
   contest.Log("SM5ABC")
       .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")
       .Qso(5, "LA9ZZ", 2, "ANNA", 7, "OLA")
@@ -95,7 +28,7 @@ TEST(CrossCheck, ConfirmedQsosAndTheExchangesCompared) {
 }
 
 TEST(CrossCheck, UnconfirmedQsosByWhetherTheStationSentALog) {
-  Contest contest;
+  TestContest contest;
   contest.Log("SM5ABC")
       .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")   // OH2XY sent a log without this QSO
       .Qso(2, "DL1AAA", 2, "ANNA", 9, "HANS")   // no log, but OZ1AA worked DL1AAA too
@@ -108,7 +41,7 @@ TEST(CrossCheck, UnconfirmedQsosByWhetherTheStationSentALog) {
 }
 
 TEST(CrossCheck, InvalidBeforeDupeAndBothStillConfirmTheOtherSide) {
-  Contest contest;
+  TestContest contest;
   contest.Log("SM5ABC")
       .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")
       .InvalidMode()
@@ -128,7 +61,7 @@ TEST(CrossCheck, InvalidBeforeDupeAndBothStillConfirmTheOtherSide) {
 }
 
 TEST(CrossCheck, MiscopiedCallsAreToldFromTheStationReallyWorked) {
-  Contest contest;
+  TestContest contest;
   contest.Log("SM5ABC")
       .Qso(0, "OH2XZ", 1, "ANNA", 4, "PEKKA")   // OH2XY, substituted; OH2XZ sent no log
       .Qso(5, "LA9Z", 2, "ANNA", 7, "OLA")      // LA9ZZ, one dropped
@@ -144,7 +77,7 @@ TEST(CrossCheck, MiscopiedCallsAreToldFromTheStationReallyWorked) {
 }
 
 TEST(CrossCheck, ClockOffsetsAreTakenOffBeforeTheWindow) {
-  Contest contest;
+  TestContest contest;
   // SM5ABC's clock is an hour ahead, OH2XY's three minutes behind; LA9ZZ and OZ1AA are right.
   contest.Log("SM5ABC")
       .Qso(60, "LA9ZZ", 1, "ANNA", 1, "OLA")
