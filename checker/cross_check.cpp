@@ -122,7 +122,9 @@ class Checker {
     for (; x != xEnd; ++x) {
       while (from != yEnd && from->minute < x->minute - window) ++from;
       for (Iterator i = from; i != yEnd && i->minute <= x->minute + window; ++i) {
-        candidates.emplace_back(std::abs(i->minute - x->minute), x->line, i->line);
+        // The lower line first, so that ties break the same way whichever side is x.
+        candidates.emplace_back(std::abs(i->minute - x->minute), std::min(x->line, i->line),
+                                std::max(x->line, i->line));
       }
     }
     std::sort(candidates.begin(), candidates.end());
