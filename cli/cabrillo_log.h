@@ -27,7 +27,8 @@
 // - after the received RST comes the received serial, then the received name unless the
 //   line ends there or goes on with a one-digit transmitter number.
 // A token where no column is left makes the line unreadable, as does a line with no call
-// worked: a QSO is never guessed together from the wrong columns.
+// worked or a serial that is not a number: a QSO is never guessed together from the wrong
+// columns. The columns are kept as written, in their case.
 //
 // X-QSO lines are QSOs the entrant marked as not to be counted: their line numbers are kept in
 // `xQsoLines`, the lines are not read. Lines after END-OF-LOG: are read like the others. A
@@ -86,4 +87,5 @@ struct CabrilloLog {
 };
 
 // Reads every line of `bytes`. Never fails as a whole: what cannot be read is in `unreadable`.
+// Keeps no state, so any thread may call it.
 CabrilloLog ReadCabrilloLog(std::string_view bytes);

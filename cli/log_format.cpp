@@ -63,8 +63,9 @@ bool LooksBinary(std::string_view sample) {
 // "<NAME:length>" or "<NAME:length:type>". A name holds no comma, colon, angle or curly
 // bracket; it may hold blanks, which some loggers put into names of their own.
 bool IsAdifTagAt(std::string_view bytes, std::size_t at) {
-  const std::size_t close = bytes.find('>', at + 1);
-  if (close == std::string_view::npos) return false;
+  // Up to the next "<" at most, so that a file of many "<" and no ">" is still read once.
+  const std::size_t close = bytes.find_first_of("<>", at + 1);
+  if (close == std::string_view::npos || bytes[close] != '>') return false;
   const std::string_view tag = bytes.substr(at + 1, close - at - 1);
   if (tag.size() == 3 &&
       (StartsWithIgnoringCase(tag, "EOH") || StartsWithIgnoringCase(tag, "EOR"))) {
@@ -73,7 +74,7 @@ bool IsAdifTagAt(std::string_view bytes, std::size_t at) {
   const std::size_t colon = tag.find(':');
   if (colon == 0 || colon == std::string_view::npos) return false;
   for (const char c : tag.substr(0, colon)) {
-    if (c == ',' || c == '<' || c == '{' || c == '}' || c == '\n' || c == '\r') return false;
+    if (c == ',' || c == '{' || c == '}' || c == '\n' || c == '\r') return false;
   }
   std::size_t i = colon + 1;
   const std::size_t digits = i;
@@ -82,7 +83,7 @@ bool IsAdifTagAt(std::string_view bytes, std::size_t at) {
   if (i == tag.size()) return true;
   if (tag[i] != ':') return false;
   for (++i; i < tag.size(); ++i) {
-    if (tag[i] == ':' || tag[i] == '<' || IsBlank(tag[i])) return false;
+    if (tag[i] == ':' || IsBlank(tag[i])) return false;
   }
   return true;
 }

@@ -66,6 +66,9 @@ const Case kCases[] = {
 
     {"a table of QSOs", "CALL,QSO_DATE,TIME_ON\r\nSM1A,20130101,0800\r\n", LogFileKind::kOtherText,
      "is text without ADIF tags (<CALL:5>...) and without a START-OF-LOG: line"},
+    // Each "<" is looked at up to the next one only: this is read in one pass, not in a
+    // million.
+    {"a megabyte of <", std::string(1 << 20, '<'), LogFileKind::kOtherText, "without ADIF tags"},
     {"HTML", "<!DOCTYPE html>\n<html><body>SM1A</body></html>\n", LogFileKind::kOtherText,
      "without ADIF tags"},
     {"QSO lines without START-OF-LOG",
