@@ -1,4 +1,4 @@
-// `skolp score`: scores an ADIF log by playing the host's part for the module, in process.
+// `skolp score`: scores an ADIF or Cabrillo log by playing the host's part for the module, in process.
 //
 // The run, in this order:
 // 1. reads the country file and the whole log; every record that cannot be read, and every

@@ -12,9 +12,9 @@
 namespace {
 
 constexpr char kDescription[] =
-    "skolp scores an ADIF log for the SKOLP New Year RTTY Contest with the contest's own module "
-    "(the one the logging program Tulm loads as Stats.dll) and writes the Cabrillo log to send "
-    "in.";
+    "skolp scores an ADIF or Cabrillo log for the SKOLP New Year RTTY Contest with the "
+    "contest's own module (the one the logging program Tulm loads as Stats.dll) and writes the "
+    "Cabrillo log to send in.";
 
 // "YYYY-MM-DD" as a date at midnight; invalid for anything else.
 COleDateTime ParseDate(std::string_view text) {
@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
       "Plugins/SKOLP-NY.ini (the module's settings) and, with --cabrillo, <CALL>.cbr into the "
       "output folder. Exit status: 0 done, 1 an input error (a file or a record that cannot be "
       "read; the rest is still scored), 2 a usage error.");
-  score->add_option("LOG", options.log, "the ADIF log (.adi) to score")->required();
+  score
+      ->add_option("LOG", options.log,
+                   "the log to score: ADIF (.adi) or Cabrillo, told apart by their content")
+      ->required();
   score->add_option("--call", options.call,
                     "the own call sign (default: STATION_CALLSIGN, else OPERATOR, of the log)");
   score->add_option("--name", name,

@@ -10,6 +10,7 @@
 
 #include "cli/adif_reader.h"
 #include "cli/log_file.h"
+#include "cli/log_format.h"
 #include "cli/log_qso.h"
 #include "fuzz_support.h"
 
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(texts.Size() == before);
     }
   }
+  // The whole log's reading goes the ADIF way only for what looks like ADIF (fuzz_cabrillo_log
+  // covers the other kinds).
+  if (DetectLogFormat(file).kind != LogFileKind::kAdif) return 0;
   const LogFile log = ReadLogFile(file, Countries());
   FUZZ_CHECK(log.records == records);
   FUZZ_CHECK(log.qsos.size() + log.unreadable.size() == records);

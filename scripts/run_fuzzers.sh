@@ -15,7 +15,8 @@ scripts/install_deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${SKOLP_BUILD_JOBS:-2}"
 
-targets=(fuzz_entry_points fuzz_profile_reader fuzz_adif_reader fuzz_country_file fuzz_pe_version)
+targets=(fuzz_entry_points fuzz_profile_reader fuzz_adif_reader fuzz_cabrillo_log fuzz_country_file
+         fuzz_pe_version)
 findings=$PWD/build/fuzz/findings
 mkdir -p "$findings"
 scratch=$(mktemp -d)

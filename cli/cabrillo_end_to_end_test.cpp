@@ -1,0 +1,148 @@
+// skolp on Cabrillo logs as a user runs it, and every Cabrillo file it writes held against the
+// strict parser (strict_cabrillo.h): the bundled sample's, and the one of a Cabrillo log read
+// back in. A Cabrillo log and the same QSOs as ADIF give the same report and the same files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/strict_cabrillo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string out = "'";
+  for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CabrilloRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    m_dir = fs::temp_directory_path() /
+            ("skolp-cbr-" + std::to_string(stamp) + "-" + std::to_string(++counter));
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+  }
+
+  Outcome Skolp(const std::vector<std::string>& args) const {
+    std::string command = Quoted(SKOLP_PROGRAM);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command +=
+        " >" + Quoted((m_dir / "stdout").string()) + " 2>" + Quoted((m_dir / "stderr").string());
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(m_dir / "stdout");
+    run.err = ReadFile(m_dir / "stderr");
+    return run;
+  }
+
+  fs::path m_dir;
+};
+
+const fs::path kTestData = SKOLP_TESTDATA;
+
+// The bundled sample, scored as the demonstration scores it: the file to send in passes.
+TEST_F(CabrilloRunTest, TheSampleLogsCabrilloFileParsesStrictly) {
+  const fs::path out = m_dir / "out";
+  const Outcome run = Skolp({"score", SKOLP_SAMPLE_LOG, "--cabrillo", "--out", out.string(),
+                             "--set", "NAME=Anna Svensson", "--set", "ADDRESS-CITY=Uppsala",
+                             "--set", "ADDRESS-COUNTRY=Sweden"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const StrictCabrillo cabrillo = ParseCabrilloStrictly(ReadFile(out / "SM5XYZ.cbr"));
+  EXPECT_TRUE(cabrillo.Ok()) << cabrillo.Report();
+  EXPECT_EQ(cabrillo.qsoLines, 315u);
+  EXPECT_EQ(cabrillo.callsign, "SM5XYZ");
+  EXPECT_EQ(cabrillo.contest, "SKOLP-NY-RTTY");
+}
+
+// The fixture's Cabrillo log has free column widths, a line without the own call, RY and RTTY,
+// a serial of 599, an X-QSO line and a CW QSO that the module refuses; its ADIF twin holds the
+// same QSOs. Both runs print the same report and write the same Cabrillo file and err.txt.
+TEST_F(CabrilloRunTest, ACabrilloLogScoresAsItsAdifTwin) {
+  const fs::path fromCabrillo = m_dir / "cbr", fromAdif = m_dir / "adi";
+  const Outcome cbr = Skolp({"score", (kTestData / "cabrillo-fixture.cbr").string(), "--cabrillo",
+                             "--out", fromCabrillo.string()});
+  const Outcome adi = Skolp({"score", (kTestData / "cabrillo-fixture.adi").string(), "--cabrillo",
+                             "--out", fromAdif.string()});
+  ASSERT_EQ(cbr.status, 0) << cbr.err;
+  ASSERT_EQ(adi.status, 0) << adi.err;
+
+  EXPECT_NE(cbr.out.find("\nTotal\t 7\t 7\t"), std::string::npos) << cbr.out;
+  EXPECT_EQ(cbr.out, adi.out);
+  const std::string written = ReadFile(fromCabrillo / "SM5XYZ.cbr");
+  EXPECT_EQ(written, ReadFile(fromAdif / "SM5XYZ.cbr"));
+  const std::string refused = ReadFile(fromCabrillo / "err.txt");
+  EXPECT_NE(refused.find("DL1QXY"), std::string::npos) << refused;
+  EXPECT_EQ(refused, ReadFile(fromAdif / "err.txt"));
+
+  // The file written from the Cabrillo log, read back, is sound Cabrillo again.
+  const StrictCabrillo strict = ParseCabrilloStrictly(written);
+  EXPECT_TRUE(strict.Ok()) << strict.Report();
+  EXPECT_EQ(strict.qsoLines, 7u);
+}
+
+// The kind of a log is told from its content: a Cabrillo log named .adi is scored, and files
+// skolp cannot read stop the run with what they look like, whatever their names.
+TEST_F(CabrilloRunTest, TellsTheKindOfALogFromItsContent) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"cabrillo.adi", ReadFile(kTestData / "cabrillo-fixture.cbr"), 0,
+       "skolp: 8 records: 7 QSOs counted, 1 refused (listed in err.txt), 0 unreadable\n"},
+      {"log.adi", "<?xml version=\"1.0\"?>\n<ADX><HEADER></HEADER><RECORDS></RECORDS></ADX>\n", 1,
+       "log.adi: looks like an ADX (XML) file; skolp reads ADIF (.adi) and Cabrillo logs: export "
+       "the log as ADIF (.adi) from your logger\n"},
+      {"log.adi", "\xFF\xFE<\0C\0A\0L\0L\0:\0004\0>\0S\0M\0001\0A\0<\0E\0O\0R\0>\0"s, 1,
+       "log.adi: is text in UTF-16"},
+      {"log.cbr", "PK\x03\x04\x14\0\0\0\x08\0"s, 1, "log.cbr: looks like a binary file"},
+      {"log.txt", "CALL;DATE;TIME\r\nSM1A;20130101;0800\r\n", 1,
+       "log.txt: is text without ADIF tags"},
+  };
+  for (const Case& c : kCases) {
+    const fs::path log = m_dir / c.name;
+    WriteFile(log, c.bytes);
+    const Outcome run = Skolp({"score", log.string(), "--out", (m_dir / "out").string()});
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+  }
+}
+
+}  // namespace
