@@ -200,9 +200,11 @@ bool ReadQso(const std::vector<std::string_view>& tokens, CabrilloQso& qso, std:
     error = "the received RST " + Quoted(qso.rcvdRst) + " is not an RST";
     return false;
   }
-  if (!more(1) || !AllDigits(tokens[i])) {
-    error = more(1) ? "the received serial " + Quoted(tokens[i]) + " is not a number"
-                    : std::string("no received serial");
+  // A line that ends at the received RST is a QSO without a received serial, which cannot
+  // count but is kept, as the logger wrote it.
+  if (!more(1)) return true;
+  if (!AllDigits(tokens[i])) {
+    error = "the received serial " + Quoted(tokens[i]) + " is not a number";
     return false;
   }
   qso.rcvdSerial = tokens[i++];

@@ -25,7 +25,8 @@
 //   sent name is missing), or the sent name, the call worked and its RST. The call worked
 //   holds a letter and a digit and the RST is all digits, which a name is not;
 // - after the received RST comes the received serial, then the received name unless the
-//   line ends there or goes on with a one-digit transmitter number.
+//   line ends there or goes on with a one-digit transmitter number. A line that ends at the
+//   received RST is read with no received serial (a QSO that cannot count, as logged).
 // A token where no column is left makes the line unreadable, as does a line with no call
 // worked or a serial that is not a number: a QSO is never guessed together from the wrong
 // columns. The columns are kept as written, in their case.
@@ -64,7 +65,7 @@ struct CabrilloQso {
   std::string sentName;  // empty when missing
   std::string call;
   std::string rcvdRst;
-  std::string rcvdSerial;
+  std::string rcvdSerial;   // empty when missing
   std::string rcvdName;     // empty when missing
   std::string transmitter;  // the transmitter number, empty when not given
 };
