@@ -89,21 +89,6 @@ std::vector<std::string_view> Tokens(std::string_view text) {
   }
 }
 
-// Every call sign holds a letter and a digit; a name, a serial or an RST does not.
-bool IsCall(std::string_view text) {
-  bool letter = false, digit = false;
-  for (const char c : text) {
-    if (IsLetter(c)) {
-      letter = true;
-    } else if (IsDigit(c)) {
-      digit = true;
-    } else if (c != '/') {
-      return false;
-    }
-  }
-  return letter && digit;
-}
-
 bool IsRst(std::string_view text) {
   return AllDigits(text) && text.size() >= 2 && text.size() <= 3;
 }
@@ -185,29 +170,24 @@ bool ReadQso(const std::vector<std::string_view>& tokens, CabrilloQso& qso, std:
     return false;
   }
   qso.sentSerial = tokens[i++];
-  if (more(2) && IsCall(tokens[i]) && AllDigits(tokens[i + 1])) {
-    // no sent name
-  } else if (more(3) && !AllDigits(tokens[i]) && IsCall(tokens[i + 1]) &&
-             AllDigits(tokens[i + 2])) {
-    qso.sentName = tokens[i++];
-  } else {
+  // The received RST is the first number after the sent serial: a call or a name is never all
+  // digits. Before it stand the call worked, or the sent name and the call worked.
+  std::size_t rst = i;
+  while (rst < tokens.size() && !AllDigits(tokens[rst])) ++rst;
+  if (rst == tokens.size() || rst == i || rst - i > 2) {
     error = "no call worked followed by its RST after the sent exchange";
     return false;
   }
+  if (rst - i == 2) qso.sentName = tokens[i++];
   qso.call = tokens[i++];
   qso.rcvdRst = tokens[i++];
   if (!IsRst(qso.rcvdRst)) {
     error = "the received RST " + Quoted(qso.rcvdRst) + " is not an RST";
     return false;
   }
-  // A line that ends at the received RST is a QSO without a received serial, which cannot
-  // count but is kept, as the logger wrote it.
-  if (!more(1)) return true;
-  if (!AllDigits(tokens[i])) {
-    error = "the received serial " + Quoted(tokens[i]) + " is not a number";
-    return false;
-  }
-  qso.rcvdSerial = tokens[i++];
+  // A line may end at the received RST, or give a name without the serial before it: a QSO
+  // without a received serial, which cannot count, kept as the logger wrote it.
+  if (more(1) && AllDigits(tokens[i])) qso.rcvdSerial = tokens[i++];
   if (more(1) && !AllDigits(tokens[i])) qso.rcvdName = tokens[i++];
   if (more(1) && tokens[i].size() == 1 && IsDigit(tokens[i][0])) qso.transmitter = tokens[i++];
   if (more(1)) {

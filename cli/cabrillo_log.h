@@ -22,11 +22,13 @@
 // - the first column after the time is the sent RST when it is all digits (no call is),
 //   else the own call, and the sent RST follows it;
 // - after the sent RST comes the sent serial; then either the call worked and its RST (the
-//   sent name is missing), or the sent name, the call worked and its RST. The call worked
-//   holds a letter and a digit and the RST is all digits, which a name is not;
+//   sent name is missing), or the sent name, the call worked and its RST: the received RST is
+//   the first column after the sent serial that is all digits, which no call or name is (a
+//   call miscopied by a lost figures shift may hold no digit: KWAJ for K2AJ);
 // - after the received RST comes the received serial, then the received name unless the
 //   line ends there or goes on with a one-digit transmitter number. A line that ends at the
-//   received RST is read with no received serial (a QSO that cannot count, as logged).
+//   received RST, or has a name right after it, is read with no received serial (a QSO that
+//   cannot count, as logged).
 // A token where no column is left makes the line unreadable, as does a line with no call
 // worked or a serial that is not a number: a QSO is never guessed together from the wrong
 // columns. The columns are kept as written, in their case.

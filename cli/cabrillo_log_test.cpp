@@ -125,14 +125,21 @@ const QsoCase kQsoCases[] = {
      "QSO: the sent serial \"A01\" is not a number"},
     {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA MARIA OH2ABC 599 017 PEKKA",
      "QSO: no call worked followed by its RST after the sent exchange"},
+    // a missing call worked cannot be told from a missing sent name: the column before the RST
+    // is the call
     {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA 599 017 PEKKA",
-     "QSO: no call worked followed by its RST after the sent exchange"},
+     "14085=14085 RY 2013-01-01 0800 | SM5XYZ 599 001  | ANNA 599 017 PEKKA | "},
+    // a call miscopied without a digit; a received name without a serial
+    {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA KWAJ 599 017 JIM",
+     "14085=14085 RY 2013-01-01 0800 | SM5XYZ 599 001 ANNA | KWAJ 599 017 JIM | "},
+    {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2ABC 599 PEKKA",
+     "14085=14085 RY 2013-01-01 0800 | SM5XYZ 599 001 ANNA | OH2ABC 599  PEKKA | "},
     {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2ABC 5999 017 PEKKA",
      "QSO: the received RST \"5999\" is not an RST"},
     {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2ABC 599",
      "14085=14085 RY 2013-01-01 0800 | SM5XYZ 599 001 ANNA | OH2ABC 599   | "},
     {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2ABC 599 PEKKA 017",
-     "QSO: the received serial \"PEKKA\" is not a number"},
+     "QSO: more columns than the exchange has, from \"017\" on (a name of more than one word?)"},
     {" 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2ABC 599 017 JOHN S. HORNSBY",
      "QSO: more columns than the exchange has, from \"S.\" on (a name of more than one word?)"},
 };
