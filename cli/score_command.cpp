@@ -263,10 +263,10 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   // Paths are taken relative to where skolp was started, before the run enters its folder.
   const std::string logPath = Utf8Of(fs::absolute(PathFromUtf8(options.log)));
   const std::string countryPath = Utf8Of(fs::absolute(PathFromUtf8(options.countryFile)));
-  const fs::path outDir = fs::absolute(PathFromUtf8(
-                                           options.outDir.empty() ? DefaultOutputFolder(logPath)
-                                                                  : options.outDir))
-                              .lexically_normal();
+  const fs::path outDir =
+      fs::absolute(
+          PathFromUtf8(options.outDir.empty() ? DefaultOutputFolder(logPath) : options.outDir))
+          .lexically_normal();
 
   std::string error;
   const std::optional<CCountryFile> countries = CCountryFile::Load(countryPath, error);
@@ -293,8 +293,8 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   }
   if (!ReportUnreadable(options.log, log, messages)) return kExitInputError;
   if (log.qsos.empty()) {
-    messages << "skolp: " << options.log << ": no QSO to score (" << log.records
-             << " records, " << log.unreadable.size() << " of them unreadable); nothing was "
+    messages << "skolp: " << options.log << ": no QSO to score (" << log.records << " records, "
+             << log.unreadable.size() << " of them unreadable); nothing was "
              << "written. Is it the contest's log?\n";
     return kExitInputError;
   }

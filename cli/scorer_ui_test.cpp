@@ -85,7 +85,7 @@ TEST(ScorerUi, ConfirmsTheHeaderDialogWithTheGivenValuesInPlace) {
 struct ValueCase {
   const char* key;
   const char* value;
-  const char* stored;   // the value after the check; nullptr: refused
+  const char* stored;  // the value after the check; nullptr: refused
 };
 
 // The contest's defaults must stay valid, a value is spelt as the list spells it, and a

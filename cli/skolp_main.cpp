@@ -67,7 +67,8 @@ std::string KeyList() {
 // "skolp LOG" is "skolp score LOG": a first argument that is no command and names an existing
 // file is a log. Any other first word that is no option is refused here, by name.
 std::optional<int> AddImpliedCommand(std::vector<std::string>& args) {
-  if (args.size() < 2 || args[1].empty() || args[1][0] == '-') return std::nullopt;
+  if (args.size() < 2) return UsageError("no log given: \"skolp LOG\" scores the log LOG");
+  if (args[1].empty() || args[1][0] == '-') return std::nullopt;
   if (std::find(std::begin(kCommands), std::end(kCommands), args[1]) != std::end(kCommands)) {
     return std::nullopt;
   }
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
   bool cabrillo = false;
 
   CLI::App* score = app.add_subcommand(
-      "score",
+      "score", "score a log and write the Cabrillo log to send in (skolp score --help)");
+  score->footer(
       "Score LOG (ADIF or Cabrillo, told by its content): print the module's summary report, "
       "write the Cabrillo log <CALL>.cbr, err.txt (the refused QSOs) and Plugins/SKOLP-NY.ini "
       "(the module's settings) into the output folder, and warn about what a sponsor will not "
@@ -111,15 +113,21 @@ int main(int argc, char** argv) {
       "outside the contest's dates, another contest's CONTEST_ID, no RTTY QSO); 2 a usage "
       "error.");
   score->add_option("LOG", options.log, "the log to score (.adi, .cbr)")->required();
-  score->add_option("--call", options.call,
-                    "the own call sign, which names the Cabrillo file: letters, digits and \"/\" "
-                    "between them (default: STATION_CALLSIGN, else OPERATOR, of the log)");
-  score->add_option("--name", name,
-                    "the operator name sent in every exchange, when the settings hold none "
-                    "(default: MY_NAME of the log)");
-  score->add_option("-o,--out", options.outDir,
-                    "the folder for the module's files, made when missing (default: LOG-NAME.skolp "
-                    "beside the log, LOG-NAME being the log's file name without its extension)");
+  score
+      ->add_option("--call", options.call,
+                   "the own call sign, which names the Cabrillo file: letters, digits and \"/\" "
+                   "between them (default: STATION_CALLSIGN, else OPERATOR, of the log)")
+      ->type_name("CALL");
+  score
+      ->add_option("--name", name,
+                   "the operator name sent in every exchange, when the settings hold none "
+                   "(default: MY_NAME of the log)")
+      ->type_name("NAME");
+  score
+      ->add_option("-o,--out", options.outDir,
+                   "the folder for the module's files, made when missing (default: LOG-NAME.skolp "
+                   "beside the log, LOG-NAME being the log's file name without its extension)")
+      ->type_name("DIR");
   score->add_flag("--force", options.force,
                   "replace a Cabrillo log, err.txt or SKOLP-NY.ini in the output folder that "
                   "skolp did not write there (otherwise skolp stops and writes nothing)");
@@ -135,6 +143,7 @@ int main(int argc, char** argv) {
       ->add_option("--cty", options.countryFile,
                    "the country file cty.dat (a cty.csv beside it maps WAE-only entities to "
                    "their DXCC entity)")
+      ->type_name("FILE")
       ->capture_default_str();
   score
       ->add_option("--set", sets,
@@ -147,12 +156,16 @@ int main(int argc, char** argv) {
                    "category takes a value of its Cabrillo list; repeatable")
       ->type_name("KEY=VALUE")
       ->take_all();
-  score->add_option("--start", start,
-                    "the contest's first day, YYYY-MM-DD (default: the date of the first QSO); "
-                    "QSOs before it are named");
-  score->add_option("--end", end,
-                    "the contest's last day, YYYY-MM-DD (default: the date of the last QSO); "
-                    "QSOs after it are named");
+  score
+      ->add_option("--start", start,
+                   "the contest's first day, YYYY-MM-DD (default: the date of the first QSO); "
+                   "QSOs before it are named")
+      ->type_name("DATE");
+  score
+      ->add_option("--end", end,
+                   "the contest's last day, YYYY-MM-DD (default: the date of the last QSO); "
+                   "QSOs after it are named")
+      ->type_name("DATE");
   score->add_flag("-q,--quiet", options.quiet,
                   "errors only: no summary, no notes, only the warnings that need you");
 
@@ -179,8 +192,8 @@ int main(int argc, char** argv) {
     std::optional<HeaderOverride> value =
         HeaderOverrideFor(key, std::string_view(set).substr(equals + 1));
     if (!value) {
-      return UsageError("--set " + set + ": unknown key " + std::string(key) +
-                        "; the keys are " + KeyList());
+      return UsageError("--set " + set + ": unknown key " + std::string(key) + "; the keys are " +
+                        KeyList());
     }
     const std::string problem = HeaderValueProblem(*value);
     if (!problem.empty()) return UsageError("--set " + set + ": " + problem);

@@ -99,9 +99,8 @@ struct Checker {
       }
     }
     if (other.empty()) return;
-    Warn(Count(other.size(), "QSO was", "QSOs were") +
-             " logged in another contest (CONTEST_ID): " + Listed(other) +
-             "; take them out of the log",
+    Warn(Count(other.size(), "QSO was", "QSOs were") + " logged in another contest (CONTEST_ID): " +
+             Listed(other) + "; take them out of the log",
          true);
   }
 
@@ -122,9 +121,8 @@ struct Checker {
            false);
     }
     if (!disagree.empty()) {
-      Warn(Count(disagree.size(), "QSO has", "QSOs have") +
-               " a FREQ outside its BAND: " + Listed(disagree) +
-               "; the band is taken from BAND: check which one is right",
+      Warn(Count(disagree.size(), "QSO has", "QSOs have") + " a FREQ outside its BAND: " +
+               Listed(disagree) + "; the band is taken from BAND: check which one is right",
            false);
     }
   }
@@ -186,8 +184,7 @@ std::string RecordName(const LogFile& log, std::size_t number) {
   return (log.format == LogFormat::kCabrillo ? "line " : "record ") + std::to_string(number);
 }
 
-std::vector<SubmissionWarning> CheckForSubmission(const LogFile& log,
-                                                  const ContestWindow& window) {
+std::vector<SubmissionWarning> CheckForSubmission(const LogFile& log, const ContestWindow& window) {
   Checker checker{log, {}};
   if (log.qsos.empty()) return {};
   checker.Modes();

@@ -150,9 +150,9 @@ TEST(SubmissionChecks, NamesTheRecordsOfEachWarning) {
 }
 
 TEST(SubmissionChecks, NamesCabrilloLinesAsLines) {
-  const LogFile log = Log({{"OH2ABC", "20m", "2013-01-01 08:00"},
-                           {"OH2ABC", "20m", "2013-01-01 08:01"}},
-                          LogFormat::kCabrillo);
+  const LogFile log =
+      Log({{"OH2ABC", "20m", "2013-01-01 08:00"}, {"OH2ABC", "20m", "2013-01-01 08:01"}},
+          LogFormat::kCabrillo);
   EXPECT_EQ(Texts(CheckForSubmission(log, {})),
             "- 1 dupe (the same call on the same band): line 2 (OH2ABC on 20m, first in line 1); "
             "the module counts them, a sponsor will not\n");
