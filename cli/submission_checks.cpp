@@ -69,9 +69,11 @@ struct Checker {
         if (t < from || t >= to) outside.push_back(Where(q, DateText(q.time)));
       }
       if (outside.empty()) return;
-      Warn(Count(outside.size(), "QSO lies", "QSOs lie") + " outside the contest's dates " +
-               (window.start ? DateText(*window.start) : "") + " to " +
-               (window.end ? DateText(*window.end) : "") + ": " + Listed(outside) +
+      std::string dates = window.start ? DateText(*window.start) : "";
+      if (window.end) dates += (window.start ? " to " : "up to ") + DateText(*window.end);
+      if (!window.end) dates = "from " + dates;
+      Warn(Count(outside.size(), "QSO lies", "QSOs lie") + " outside the contest's dates " + dates +
+               ": " + Listed(outside) +
                "; the module counts them, a sponsor will not: take them out of the log",
            true);
       return;
@@ -82,7 +84,7 @@ struct Checker {
       last = std::max(last, LinearDayCount(q.time.m_dt));
     }
     if (last - first <= kLongestContestDays) return;
-    const long hours = std::lround((last - first) * 24.0);
+    const long hours = std::lround(std::ceil((last - first) * 24.0 - 1e-9));
     Warn("the QSOs span " + std::to_string(hours) +
              " hours, more than a contest's 48: is this the contest's log? Give the contest's "
              "days with --start and --end to have the QSOs outside them named",

@@ -87,7 +87,12 @@ TEST(SubmissionChecks, NamesTheRecordsOfEachWarning) {
       {"only a start",
        {{"OH2ABC", "20m", "2012-12-31 23:59"}, {"OH2ABD", "20m", "2013-05-01 00:00"}},
        {jan1, std::nullopt},
-       "! 1 QSO lies outside the contest's dates 2013-01-01 to : record 1 (2012-12-31); the "
+       "! 1 QSO lies outside the contest's dates from 2013-01-01: record 1 (2012-12-31); the "
+       "module counts them, a sponsor will not: take them out of the log\n"},
+      {"only an end",
+       {{"OH2ABC", "20m", "2012-12-31 23:59"}, {"OH2ABD", "20m", "2013-01-03 00:00"}},
+       {std::nullopt, jan2},
+       "! 1 QSO lies outside the contest's dates up to 2013-01-02: record 2 (2013-01-03); the "
        "module counts them, a sponsor will not: take them out of the log\n"},
       {"48 hours is a contest, more is not",
        {{"OH2ABC", "20m", "2013-01-01 00:00"}, {"OH2ABD", "20m", "2013-01-03 00:00"}},
@@ -96,7 +101,7 @@ TEST(SubmissionChecks, NamesTheRecordsOfEachWarning) {
       {"a year's log",
        {{"OH2ABC", "20m", "2013-01-01 00:00"}, {"OH2ABD", "20m", "2013-01-03 00:01"}},
        {},
-       "! the QSOs span 48 hours, more than a contest's 48: is this the contest's log? Give the "
+       "! the QSOs span 49 hours, more than a contest's 48: is this the contest's log? Give the "
        "contest's days with --start and --end to have the QSOs outside them named\n"},
       {"another contest's id; an empty one is fine",
        {{"OH2ABC", "20m", "2013-01-01 08:00", "RTTY", "CQ-WW-RTTY"},
