@@ -123,6 +123,11 @@ std::vector<std::string> WrittenBefore(const fs::path& dir) {
   return names;
 }
 
+// The full path of `name` ("/"-separated, relative to `dir`) as the system writes paths.
+std::string FullName(const fs::path& dir, std::string_view name) {
+  return Utf8Of((dir / PathFromUtf8(name)).make_preferred());
+}
+
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -315,7 +320,7 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   if (!options.force) {
     const std::vector<std::string> others = OthersFiles(outDir, files, written);
     for (const std::string& other : others) {
-      messages << "skolp: " << Utf8Of(outDir / PathFromUtf8(other))
+      messages << "skolp: " << FullName(outDir, other)
                << " exists and skolp did not write it: nothing was written. Score into another "
                << "folder with --out, move the file away, or give --force to replace it\n";
     }
@@ -374,16 +379,16 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   }
   if (!options.quiet) {
     for (const std::string& f : produced) {
-      messages << "skolp: wrote " << Utf8Of(outDir / PathFromUtf8(f)) << '\n';
+      messages << "skolp: wrote " << FullName(outDir, f) << '\n';
     }
   }
   if (!listed) {
-    messages << "skolp: cannot write " << Utf8Of(outDir / kWrittenListName)
+    messages << "skolp: cannot write " << FullName(outDir, kWrittenListName)
              << ": a later run will not replace the files above without --force\n";
   }
   if (ui.FileNotProduced()) {
     // Shown also with --quiet: the log to send in is missing.
-    messages << "skolp: the Cabrillo log " << Utf8Of(outDir / PathFromUtf8(cabrillo))
+    messages << "skolp: the Cabrillo log " << FullName(outDir, cabrillo)
              << " could not be written: " << WhyNotWritten(PathFromUtf8(cabrillo)) << '\n';
     return kExitInputError;
   }
