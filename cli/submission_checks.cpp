@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iterator>
-#include <map>
 #include <string_view>
 #include <utility>
 
@@ -19,12 +20,15 @@ constexpr std::string_view kContestBands[] = {"160m", "80m", "40m", "20m", "15m"
 // A contest runs at most this long; a log spanning more is likely a whole year's log.
 constexpr double kLongestContestDays = 2.0;
 
-// Names the first few of `items` ("record 3 (SM5ABC)") and counts the rest.
-std::string Listed(const std::vector<std::string>& items) {
+// Names the first few of the QSOs `items` (indexes into the log's QSOs) as `describe` names
+// each ("record 3 (SM5ABC)"), and counts the rest. Only the few are made into text: a log may
+// hold a hundred thousand of them.
+template <typename Describe>
+std::string Listed(const std::vector<std::size_t>& items, Describe&& describe) {
   std::string out;
   for (std::size_t i = 0; i < items.size() && i < kListed; ++i) {
     if (i > 0) out += ", ";
-    out += items[i];
+    out += describe(items[i]);
   }
   if (items.size() > kListed) out += " and " + std::to_string(items.size() - kListed) + " more";
   return out;
@@ -54,8 +58,18 @@ struct Checker {
   const LogFile& log;
   std::vector<SubmissionWarning> warnings;
 
-  std::string Where(const LogQso& q, std::string_view detail) const {
-    return RecordName(log, q.record) + " (" + std::string(detail) + ")";
+  const char* Text(CLogTexts::Ref ref) const { return log.texts.Get(ref); }
+  std::string Where(std::size_t i, std::string_view detail) const {
+    return RecordName(log, log.qsos[i].record) + " (" + std::string(detail) + ")";
+  }
+  // The QSOs for which `test(const LogQso&)` holds, in log order.
+  template <typename Test>
+  std::vector<std::size_t> Select(Test&& test) const {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < log.qsos.size(); ++i) {
+      if (test(log.qsos[i])) found.push_back(i);
+    }
+    return found;
   }
   void Warn(std::string text, bool mustAct) { warnings.push_back({std::move(text), mustAct}); }
 
@@ -63,19 +77,20 @@ struct Checker {
     if (window.start || window.end) {
       const double from = window.start ? LinearDayCount(window.start->m_dt) : -INFINITY;
       const double to = window.end ? LinearDayCount(window.end->m_dt) + 1.0 : INFINITY;
-      std::vector<std::string> outside;
-      for (const LogQso& q : log.qsos) {
+      const std::vector<std::size_t> outside = Select([&](const LogQso& q) {
         const double t = LinearDayCount(q.time.m_dt);
-        if (t < from || t >= to) outside.push_back(Where(q, DateText(q.time)));
-      }
+        return t < from || t >= to;
+      });
       if (outside.empty()) return;
       std::string dates = window.start ? DateText(*window.start) : "";
       if (window.end) dates += (window.start ? " to " : "up to ") + DateText(*window.end);
       if (!window.end) dates = "from " + dates;
-      Warn(Count(outside.size(), "QSO lies", "QSOs lie") + " outside the contest's dates " + dates +
-               ": " + Listed(outside) +
-               "; the module counts them, a sponsor will not: take them out of the log",
-           true);
+      Warn(
+          Count(outside.size(), "QSO lies", "QSOs lie") + " outside the contest's dates " + dates +
+              ": " +
+              Listed(outside, [&](std::size_t i) { return Where(i, DateText(log.qsos[i].time)); }) +
+              "; the module counts them, a sponsor will not: take them out of the log",
+          true);
       return;
     }
     double first = INFINITY, last = -INFINITY;
@@ -92,64 +107,88 @@ struct Checker {
   }
 
   void ContestIds() {
-    std::vector<std::string> other;
-    for (const LogQso& q : log.qsos) {
-      const std::string id = Upper(log.texts.Get(q.contestId));
+    const std::vector<std::size_t> other = Select([&](const LogQso& q) {
       // Loggers spell this contest's id in many ways; all of them name it.
-      if (!id.empty() && id.find("SKOLP") == std::string::npos) {
-        other.push_back(Where(q, log.texts.Get(q.contestId)));
-      }
-    }
+      const std::string id = Upper(Text(q.contestId));
+      return !id.empty() && id.find("SKOLP") == std::string::npos;
+    });
     if (other.empty()) return;
     Warn(Count(other.size(), "QSO was", "QSOs were") + " logged in another contest (CONTEST_ID): " +
-             Listed(other) + "; take them out of the log",
+             Listed(other, [&](std::size_t i) { return Where(i, Text(log.qsos[i].contestId)); }) +
+             "; take them out of the log",
          true);
   }
 
   void Bands() {
-    std::vector<std::string> outside, disagree;
-    for (const LogQso& q : log.qsos) {
-      const std::string_view band = log.texts.Get(q.band);
-      if (std::find(std::begin(kContestBands), std::end(kContestBands), band) ==
-          std::end(kContestBands)) {
-        outside.push_back(Where(q, band));
-      }
-      if (q.bandFreqDisagree) disagree.push_back(Where(q, band));
-    }
+    const auto band = [&](std::size_t i) { return Where(i, Text(log.qsos[i].band)); };
+    const std::vector<std::size_t> outside = Select([&](const LogQso& q) {
+      return std::find(std::begin(kContestBands), std::end(kContestBands),
+                       std::string_view(Text(q.band))) == std::end(kContestBands);
+    });
     if (!outside.empty()) {
       Warn(Count(outside.size(), "QSO is", "QSOs are") +
-               " on a band outside 160, 80, 40, 20, 15 and 10 m: " + Listed(outside) +
+               " on a band outside 160, 80, 40, 20, 15 and 10 m: " + Listed(outside, band) +
                "; the report counts them as the module does, a sponsor will not",
            false);
     }
+    const std::vector<std::size_t> disagree =
+        Select([](const LogQso& q) { return q.bandFreqDisagree; });
     if (!disagree.empty()) {
       Warn(Count(disagree.size(), "QSO has", "QSOs have") + " a FREQ outside its BAND: " +
-               Listed(disagree) + "; the band is taken from BAND: check which one is right",
+               Listed(disagree, band) + "; the band is taken from BAND: check which one is right",
            false);
     }
   }
 
+  // The QSOs sorted by a hash of call and band, log order within each hash: a dupe is a QSO
+  // after the first of its call and band within its run. Sixteen bytes per QSO, and integer
+  // comparisons only in the sort.
   void Dupes() {
-    std::map<std::pair<std::string_view, std::string_view>, const LogQso*> first;
-    std::vector<std::string> dupes;
-    for (const LogQso& q : log.qsos) {
-      const std::string_view call = log.texts.Get(q.call);
-      const std::string_view band = log.texts.Get(q.band);
-      const auto [at, added] = first.try_emplace({call, band}, &q);
-      if (!added) {
-        dupes.push_back(Where(q, std::string(call) + " on " + std::string(band) + ", first in " +
-                                     RecordName(log, at->second->record)));
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(log.qsos.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const std::uint64_t call = std::hash<std::string_view>()(Text(log.qsos[i].call));
+      const std::uint64_t band = std::hash<std::string_view>()(Text(log.qsos[i].band));
+      order[i] = {call ^ (band + 0x9e3779b97f4a7c15u + (call << 6) + (call >> 2)),
+                  static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end());
+    const auto same = [&](std::size_t a, std::size_t b) {
+      return std::string_view(Text(log.qsos[a].call)) == Text(log.qsos[b].call) &&
+             std::string_view(Text(log.qsos[a].band)) == Text(log.qsos[b].band);
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> dupes;  // the dupe, the first QSO
+    for (std::size_t run = 0, end = 0; run < order.size(); run = end) {
+      while (end < order.size() && order[end].first == order[run].first) ++end;
+      for (std::size_t at = run + 1; at < end; ++at) {
+        // Two keys may share a hash: the first earlier QSO with the very call and band.
+        for (std::size_t first = run; first < at; ++first) {
+          if (same(order[first].second, order[at].second)) {
+            dupes.emplace_back(order[at].second, order[first].second);
+            break;
+          }
+        }
       }
     }
     if (dupes.empty()) return;
+    std::sort(dupes.begin(), dupes.end());
+    std::vector<std::size_t> which(dupes.size());
+    for (std::size_t i = 0; i < dupes.size(); ++i) which[i] = i;
     Warn(Count(dupes.size(), "dupe", "dupes") + " (the same call on the same band): " +
-             Listed(dupes) + "; the module counts them, a sponsor will not",
+             Listed(which,
+                    [&](std::size_t i) {
+                      const LogQso& q = log.qsos[dupes[i].first];
+                      return Where(dupes[i].first,
+                                   std::string(Text(q.call)) + " on " + Text(q.band) +
+                                       ", first in " +
+                                       RecordName(log, log.qsos[dupes[i].second].record));
+                    }) +
+             "; the module counts them, a sponsor will not",
          false);
   }
 
   void Modes() {
     const bool anyRtty = std::any_of(log.qsos.begin(), log.qsos.end(), [&](const LogQso& q) {
-      return std::string_view(log.texts.Get(q.mode)) == "RTTY";
+      return std::string_view(Text(q.mode)) == "RTTY";
     });
     if (anyRtty) return;
     Warn("no QSO is in the mode RTTY, the only one the contest counts: is this the contest's log?",
@@ -157,25 +196,22 @@ struct Checker {
   }
 
   void UnknownCalls() {
-    std::vector<std::string> unknown;
-    for (const LogQso& q : log.qsos) {
-      if (q.unclassified) unknown.push_back(Where(q, log.texts.Get(q.call)));
-    }
+    const std::vector<std::size_t> unknown = Select([](const LogQso& q) { return q.unclassified; });
     if (unknown.empty()) return;
     Warn(Count(unknown.size(), "QSO has", "QSOs have") +
-             " a call the country file does not know: " + Listed(unknown) +
+             " a call the country file does not know: " +
+             Listed(unknown, [&](std::size_t i) { return Where(i, Text(log.qsos[i].call)); }) +
              "; the module gets no DXCC prefix for them (a newer cty.dat may know them)",
          false);
   }
 
   void ReceivedNames() {
-    std::vector<std::string> without;
-    for (const LogQso& q : log.qsos) {
-      if (q.noReceivedName) without.push_back(Where(q, log.texts.Get(q.call)));
-    }
+    const std::vector<std::size_t> without =
+        Select([](const LogQso& q) { return q.noReceivedName; });
     if (without.empty()) return;
     Warn(Count(without.size(), "QSO has", "QSOs have") + " no usable received name: " +
-             Listed(without) + "; their exchanges hold the number only",
+             Listed(without, [&](std::size_t i) { return Where(i, Text(log.qsos[i].call)); }) +
+             "; their exchanges hold the number only",
          false);
   }
 };

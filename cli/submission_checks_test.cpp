@@ -128,6 +128,16 @@ TEST(SubmissionChecks, NamesTheRecordsOfEachWarning) {
        "- 2 dupes (the same call on the same band): record 3 (OH2ABC on 20m, first in record 1), "
        "record 5 (OH2ABC on 20m, first in record 1); the module counts them, a sponsor will "
        "not\n"},
+      {"dupes of several calls are listed in log order, each with its first QSO",
+       {{"SM5ABC", "20m", "2013-01-01 08:00"},
+        {"OH2ABC", "20m", "2013-01-01 08:01"},
+        {"OH2ABC", "20m", "2013-01-01 08:02"},
+        {"SM5ABC", "20m", "2013-01-01 08:03"},
+        {"SM5ABC", "20m", "2013-01-01 08:04"}},
+       {},
+       "- 3 dupes (the same call on the same band): record 3 (OH2ABC on 20m, first in record 2), "
+       "record 4 (SM5ABC on 20m, first in record 1), record 5 (SM5ABC on 20m, first in record "
+       "1); the module counts them, a sponsor will not\n"},
       {"no RTTY at all",
        {{"OH2ABC", "20m", "2013-01-01 08:00", "CW"}, {"OH2ABD", "20m", "2013-01-01 08:01", "RY"}},
        {},
