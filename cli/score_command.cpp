@@ -1,17 +1,23 @@
 #include "cli/score_command.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "cabrillo/cabrillo_header.h"
 #include "cli/adif_reader.h"
 #include "cli/call_sign.h"
 #include "cli/country_file.h"
 #include "cli/file_view.h"
 #include "cli/log_file.h"
 #include "cli/run_env.h"
+#include "cli/submission_checks.h"
 #include "frame/module.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kDebianCountryFile[] = "/usr/share/hamradio-files/cty.dat";
+constexpr char kErrName[] = "err.txt";
+constexpr char kSettingsName[] = "Plugins/SKOLP-NY.ini";
+// Reader notes shown before "and K more".
+constexpr std::size_t kNotesShown = 10;
 
 // Restores the working directory the run started in.
 class WorkingDirectory {
@@ -38,14 +48,26 @@ class WorkingDirectory {
 // Reports every record that holds no usable QSO. False when the file as a whole is bad.
 bool ReportUnreadable(const std::string& name, const LogFile& log, std::ostream& messages) {
   for (const UnreadableRecord& record : log.unreadable) {
-    messages << "skolp: " << name << ": record " << record.number << " at byte " << record.offset
-             << ": " << record.reason << '\n';
+    messages << "skolp: " << name << ": " << RecordName(log, record.number) << " at byte "
+             << record.offset << ": " << record.reason << '\n';
   }
   if (!log.headerError.empty()) {
     messages << "skolp: " << name << ": " << log.headerError << '\n';
     return false;
   }
   return true;
+}
+
+void ReportNotes(const std::string& name, const LogFile& log, std::ostream& messages) {
+  for (std::size_t i = 0; i < log.notes.size() && i < kNotesShown; ++i) {
+    const RecordNote& note = log.notes[i];
+    messages << "skolp: " << name << ": " << RecordName(log, note.number) << " at byte "
+             << note.offset << ": " << note.text << '\n';
+  }
+  if (log.notes.size() > kNotesShown) {
+    messages << "skolp: " << name << ": and " << log.notes.size() - kNotesShown
+             << " more records read with a warning\n";
+  }
 }
 
 // The date of the earliest or latest QSO, at midnight.
@@ -90,15 +112,77 @@ std::string AsLines(std::string_view text) {
   return out;
 }
 
-bool EnterOutputFolder(const std::string& dir, std::ostream& messages) {
+// The names (relative to the output folder, "/"-separated) that skolp-files.txt lists.
+std::vector<std::string> WrittenBefore(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::ifstream in(dir / kWrittenListName, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') names.push_back(line);
+  }
+  return names;
+}
+
+// The full path of `name` ("/"-separated, relative to `dir`) as the system writes paths.
+std::string FullName(const fs::path& dir, std::string_view name) {
+  return Utf8Of((dir / PathFromUtf8(name)).make_preferred());
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The files of the run that are in the folder already and that skolp did not write there.
+std::vector<std::string> OthersFiles(const fs::path& dir, const std::vector<std::string>& files,
+                                     const std::vector<std::string>& written) {
+  std::vector<std::string> others;
+  for (const std::string& name : files) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(dir / PathFromUtf8(name), error)) &&
+        !Contains(written, name)) {
+      others.push_back(name);
+    }
+  }
+  return others;
+}
+
+// Adds `files` to the folder's list of what skolp wrote. False when the list cannot be written.
+bool RecordWritten(const fs::path& dir, std::vector<std::string> written,
+                   const std::vector<std::string>& files) {
+  for (const std::string& name : files) {
+    if (!Contains(written, name)) written.push_back(name);
+  }
+  std::ofstream out(dir / kWrittenListName, std::ios::binary | std::ios::trunc);
+  out << "# Files that skolp wrote in this folder; a later run of skolp may replace them.\n";
+  for (const std::string& name : written) out << name << '\n';
+  out.close();
+  return !out.fail();
+}
+
+// Why the system refuses to write `name`, found by opening it again as the module does, but
+// without emptying or leaving behind a file.
+std::string WhyNotWritten(const fs::path& name) {
   std::error_code error;
-  fs::create_directories(fs::path(dir) / "Plugins", error);
+  const bool existed = fs::exists(fs::symlink_status(name, error));
+  errno = 0;
+  std::FILE* file = std::fopen(Utf8Of(name).c_str(), existed ? "r+b" : "ab");
+  if (file == nullptr) return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+  std::fclose(file);
+  if (!existed) fs::remove(name, error);
+  return "writing it failed (is the disk full?)";
+}
+
+bool EnterOutputFolder(const fs::path& dir, std::ostream& messages) {
+  std::error_code error;
+  fs::create_directories(dir / "Plugins", error);
   if (!error) fs::current_path(dir, error);
   if (error) {
-    messages << "skolp: " << dir << ": " << error.message() << '\n';
+    messages << "skolp: cannot use the output folder " << Utf8Of(dir) << ": " << error.message()
+             << "; choose another one with --out\n";
     return false;
   }
-  fs::remove("err.txt", error);
+  fs::remove(kErrName, error);
   return true;
 }
 
@@ -107,19 +191,6 @@ struct FeedCounts {
   std::size_t refused = 0;
   std::size_t withoutFreq = 0;
 };
-
-// Every QSO whose call the country file does not know: the module gets no DXCC prefix for it.
-std::size_t ReportUnclassified(const LogFile& log, const std::string& logName,
-                               std::ostream& messages) {
-  std::size_t count = 0;
-  log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
-    if (!q.unclassified) return;
-    ++count;
-    messages << "skolp: " << logName << ": record " << q.record << ": the country file knows "
-             << "no country for " << t.Get(q.call) << "; the module gets no DXCC prefix\n";
-  });
-  return count;
-}
 
 // One QSO added per record, classified as a host does it.
 FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runCall,
@@ -148,7 +219,41 @@ FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runC
   return counts;
 }
 
+// The run's own call, checked; empty with the reason in `messages` when there is none fit to
+// name the Cabrillo file.
+std::string OwnCall(const ScoreOptions& options, const LogFile& log, std::ostream& messages) {
+  if (!options.call.empty()) return UpperCase(options.call);
+  const std::string fromLog = UpperCase(FirstNonEmpty(log, &LogQso::ownCall));
+  if (options.live) return fromLog;
+  if (fromLog.empty()) {
+    messages << "skolp: " << options.log << ": no STATION_CALLSIGN or OPERATOR names the own "
+             << "call, which the Cabrillo log needs; give it with --call\n";
+    return {};
+  }
+  const std::string problem = CallSignProblem(fromLog);
+  if (!problem.empty()) {
+    messages << "skolp: " << options.log << ": the own call \"" << fromLog << "\" of the log "
+             << problem << "; give the call with --call\n";
+    return {};
+  }
+  return fromLog;
+}
+
 }  // namespace
+
+fs::path PathFromUtf8(std::string_view text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string DefaultOutputFolder(std::string_view log) {
+  const fs::path path = PathFromUtf8(log);
+  return Utf8Of(path.parent_path() / (Utf8Of(path.stem()) + ".skolp"));
+}
 
 std::string DefaultCountryFile(const char* program) {
 #ifdef _WIN32
@@ -161,15 +266,19 @@ std::string DefaultCountryFile(const char* program) {
 }
 
 int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& messages) {
-  // Paths are taken relative to where skolp was started, before the run enters --out.
-  const std::string logPath = fs::absolute(options.log).string();
-  const std::string countryPath = fs::absolute(options.countryFile).string();
+  // Paths are taken relative to where skolp was started, before the run enters its folder.
+  const std::string logPath = Utf8Of(fs::absolute(PathFromUtf8(options.log)));
+  const std::string countryPath = Utf8Of(fs::absolute(PathFromUtf8(options.countryFile)));
+  const fs::path outDir =
+      fs::absolute(
+          PathFromUtf8(options.outDir.empty() ? DefaultOutputFolder(logPath) : options.outDir))
+          .lexically_normal();
 
   std::string error;
   const std::optional<CCountryFile> countries = CCountryFile::Load(countryPath, error);
   if (!countries) {
     messages << "skolp: cannot read the country file: " << error << '\n';
-    if (!fs::exists(countryPath)) {
+    if (!fs::exists(PathFromUtf8(countryPath))) {
       messages << "skolp: install Debian's package hamradio-files (apt install "
                << "hamradio-files), which puts it at " << kDebianCountryFile
                << ", or name a cty.dat with --cty\n";
@@ -189,21 +298,38 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     return kExitInputError;
   }
   if (!ReportUnreadable(options.log, log, messages)) return kExitInputError;
-
-  const bool callGiven = !options.call.empty();
-  const std::string ownCall =
-      callGiven ? UpperCase(options.call) : FirstNonEmpty(log, &LogQso::ownCall);
-  const std::string name = options.name ? *options.name : FirstNonEmpty(log, &LogQso::myName);
-  if (options.cabrillo && ownCall.empty()) {
-    messages << "skolp: " << options.log << ": no STATION_CALLSIGN or OPERATOR names the own "
-             << "call, which the Cabrillo log needs; give it with --call\n";
+  if (log.qsos.empty()) {
+    messages << "skolp: " << options.log << ": no QSO to score (" << log.records << " records, "
+             << log.unreadable.size() << " of them unreadable); nothing was "
+             << "written. Is it the contest's log?\n";
     return kExitInputError;
   }
-  COleDateTime start = options.start ? *options.start : QsoDay(log, false);
-  COleDateTime end = options.end ? *options.end : QsoDay(log, true);
+
+  const bool callGiven = !options.call.empty();
+  const std::string ownCall = OwnCall(options, log, messages);
+  if (!options.live && ownCall.empty()) return kExitInputError;
+  const std::string name = options.name ? *options.name : FirstNonEmpty(log, &LogQso::myName);
+  const COleDateTime start = options.start ? *options.start : QsoDay(log, false);
+  const COleDateTime end = options.end ? *options.end : QsoDay(log, true);
+
+  // The files the module writes in this run, as it names them.
+  std::vector<std::string> files = {kErrName, kSettingsName};
+  const std::string cabrillo =
+      options.live ? std::string() : FileCallSignOf(ownCall, SystemEnv().LeadBytes()) + ".cbr";
+  if (!cabrillo.empty()) files.insert(files.begin(), cabrillo);
+  const std::vector<std::string> written = WrittenBefore(outDir);
+  if (!options.force) {
+    const std::vector<std::string> others = OthersFiles(outDir, files, written);
+    for (const std::string& other : others) {
+      messages << "skolp: " << FullName(outDir, other)
+               << " exists and skolp did not write it: nothing was written. Score into another "
+               << "folder with --out, move the file away, or give --force to replace it\n";
+    }
+    if (!others.empty()) return kExitInputError;
+  }
 
   const WorkingDirectory restore;
-  if (!EnterOutputFolder(options.outDir, messages)) return kExitInputError;
+  if (!EnterOutputFolder(outDir, messages)) return kExitInputError;
 
   std::ostream nowhere(nullptr);
   CScorerUi ui(options.header, options.quiet ? nowhere : messages);
@@ -211,39 +337,65 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   CModule module({env, NoHostLink(), ui, NoMultiplierWindow()});
 
   ResetArgs reset;
-  reset.exportFlag = options.cabrillo ? 1 : 0;
+  reset.exportFlag = options.live ? 0 : 1;
   reset.ownCall = ownCall;
   reset.start = start;
   reset.end = end;
   reset.operatorName = name;
   module.Reset(reset);
   // Empty only when neither the settings nor the run gave a name.
-  if (module.g_strMyName.empty()) {
+  if (module.g_strMyName.empty() && !options.quiet) {
     messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
              << "number only\n";
   }
-  const std::size_t unclassified = ReportUnclassified(log, options.log, messages);
   const FeedCounts counts = FeedQsos(module, log, ownCall, callGiven);
   int exported = 0;
   report << AsLines(module.GetResult(&exported));
   report.flush();
 
+  std::vector<std::string> produced;
+  for (const std::string& f : files) {
+    std::error_code ignored;
+    if (f != cabrillo || !ui.FileNotProduced()) {
+      if (fs::is_regular_file(PathFromUtf8(f), ignored)) produced.push_back(f);
+    }
+  }
+  const bool listed = RecordWritten(outDir, written, produced);
+
+  const std::vector<SubmissionWarning> warnings =
+      CheckForSubmission(log, ContestWindow{options.start, options.end});
+  const bool mustAct = std::any_of(warnings.begin(), warnings.end(),
+                                   [](const SubmissionWarning& w) { return w.mustAct; });
   if (!options.quiet) {
+    ReportNotes(options.log, log, messages);
     messages << "skolp: " << log.records << " records: " << counts.accepted << " QSOs counted, "
              << counts.refused << " refused (listed in err.txt), " << log.unreadable.size()
              << " unreadable\n";
-    if (unclassified > 0) {
-      messages << "skolp: " << unclassified << " QSOs with a call the country file does "
-               << "not know\n";
-    }
     if (counts.withoutFreq > 0) {
       messages << "skolp: " << counts.withoutFreq << " QSOs have no FREQ; their band's lower "
                << "edge stands in\n";
     }
   }
+  for (const SubmissionWarning& w : warnings) {
+    if (w.mustAct || !options.quiet) messages << "skolp: " << options.log << ": " << w.text << '\n';
+  }
+  if (!options.quiet) {
+    for (const std::string& f : produced) {
+      messages << "skolp: wrote " << FullName(outDir, f) << '\n';
+    }
+  }
+  if (!listed) {
+    messages << "skolp: cannot write " << FullName(outDir, kWrittenListName)
+             << ": a later run will not replace the files above without --force\n";
+  }
   if (ui.FileNotProduced()) {
     // Shown also with --quiet: the log to send in is missing.
-    if (options.quiet) messages << "skolp: the Cabrillo log could not be written\n";
+    messages << "skolp: the Cabrillo log " << FullName(outDir, cabrillo)
+             << " could not be written: " << WhyNotWritten(PathFromUtf8(cabrillo)) << '\n';
+    return kExitInputError;
+  }
+  if (mustAct) {
+    messages << "skolp: look at the warnings above before sending the log in\n";
     return kExitInputError;
   }
   return log.unreadable.empty() ? kExitSuccess : kExitInputError;

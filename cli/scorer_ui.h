@@ -34,6 +34,17 @@ std::optional<HeaderOverride> HeaderOverrideFor(std::string_view key, std::strin
 // Every key HeaderOverrideFor accepts, for help texts.
 std::vector<std::string> HeaderOverrideKeys();
 
+// Why `value` cannot stand in the header field of `o`, or "" when it can. A category takes the
+// values of its Cabrillo 3.0 list (the bands: the contest's ones), and the contest's own
+// defaults; CALLSIGN is checked as CallSignProblem checks a call. On success the category
+// value is spelt as the list spells it ("low" becomes "LOW").
+std::string HeaderValueProblem(HeaderOverride& o);
+
+// Why `call` cannot be the own call, which names the Cabrillo file, or "" when it can: it must
+// hold letters and digits, with single "/" between them (SM5XYZ/P; the file name gets "_" in
+// their place). Nothing else: no blank, no "\\", no "..", no "/" at either end.
+std::string CallSignProblem(std::string_view call);
+
 class CScorerUi final : public ModuleUi {
  public:
   CScorerUi(std::vector<HeaderOverride> overrides, std::ostream& messages)
@@ -41,6 +52,8 @@ class CScorerUi final : public ModuleUi {
 
   bool RunSetupDialog(int&, std::string&) override { return false; }
   bool RunCabrilloDialog(CabrilloDialogValues& values) override;
+  // The module's "File produced" and "File not produced" notes are kept, not shown: skolp
+  // names the file with its full path, and the reason when it is missing.
   void ShowMessage(const std::string& text, const std::string& title, unsigned int flags) override;
   // True once the module announced a Cabrillo log that it could not write.
   bool FileNotProduced() const { return m_fileNotProduced; }

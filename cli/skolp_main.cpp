@@ -1,20 +1,33 @@
-// skolp: the command line. Parses the arguments with CLI11 and hands the run to RunScore.
+// skolp: the command line. Parses the arguments with CLI11 and hands the run to RunScore or
+// RunCheck.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+#include "cli/check_command.h"
+#include "cli/help_text.h"
 #include "cli/score_command.h"
 #include "platform/ole_date_time.h"
 
 namespace {
 
 constexpr char kDescription[] =
-    "skolp scores an ADIF or Cabrillo log for the SKOLP New Year RTTY Contest with the "
+    "skolp scores a log (ADIF or Cabrillo) for the SKOLP New Year RTTY Contest with the "
     "contest's own module (the one the logging program Tulm loads as Stats.dll) and writes the "
-    "Cabrillo log to send in.";
+    "Cabrillo log to send in. \"skolp LOG\" is \"skolp score LOG\".";
+
+constexpr std::string_view kCommands[] = {"score", "check"};
 
 // "YYYY-MM-DD" as a date at midnight; invalid for anything else.
 COleDateTime ParseDate(std::string_view text) {
@@ -39,44 +52,100 @@ int UsageError(const std::string& message) {
   return kExitUsageError;
 }
 
+std::size_t TerminalWidth() {
+#ifndef _WIN32
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) return size.ws_col;
+#endif
+  return 0;
+}
+
+std::string KeyList() {
+  std::string list;
+  for (const std::string& key : HeaderOverrideKeys()) list += (list.empty() ? "" : ", ") + key;
+  return list;
+}
+
+// "skolp LOG" is "skolp score LOG": a first argument that is no command and names an existing
+// file is a log. Any other first word that is no option is refused here, by name.
+std::optional<int> AddImpliedCommand(std::vector<std::string>& args) {
+  if (args.size() < 2) return UsageError("no log given: \"skolp LOG\" scores the log LOG");
+  if (args[1].empty() || args[1][0] == '-') return std::nullopt;
+  if (std::find(std::begin(kCommands), std::end(kCommands), args[1]) != std::end(kCommands)) {
+    return std::nullopt;
+  }
+  std::error_code error;
+  if (std::filesystem::is_regular_file(PathFromUtf8(args[1]), error)) {
+    args.insert(args.begin() + 1, "score");
+    return std::nullopt;
+  }
+  return UsageError("unknown command '" + args[1] +
+                    "' (and no log file of that name); the commands are score and check, or give "
+                    "a log: skolp LOG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv, argv + argc);
+  if (const std::optional<int> refused = AddImpliedCommand(args)) return *refused;
+
   CLI::App app(kDescription, "skolp");
   app.allow_windows_style_options(false);
   app.require_subcommand(1, 1);
   app.set_version_flag("--version", "skolp " SKOLP_VERSION);
+  app.get_formatter()->column_width(26);
 
   ScoreOptions options;
   options.countryFile = DefaultCountryFile(argc > 0 ? argv[0] : nullptr);
   std::string name, start, end;
   std::vector<std::string> sets;
+  bool cabrillo = false;
 
   CLI::App* score = app.add_subcommand(
-      "score",
-      "Score LOG: print the module's summary report, and write err.txt (the refused QSOs), "
-      "Plugins/SKOLP-NY.ini (the module's settings) and, with --cabrillo, <CALL>.cbr into the "
-      "output folder. Exit status: 0 done, 1 an input error (a file or a record that cannot be "
-      "read; the rest is still scored), 2 a usage error.");
+      "score", "score a log and write the Cabrillo log to send in (skolp score --help)");
+  score->footer(
+      "Score LOG (ADIF or Cabrillo, told by its content): print the module's summary report, "
+      "write the Cabrillo log <CALL>.cbr, err.txt (the refused QSOs) and Plugins/SKOLP-NY.ini "
+      "(the module's settings) into the output folder, and warn about what a sponsor will not "
+      "count. Exit status: 0 the log is ready to send in; 1 look at the messages first: a file "
+      "or a record that cannot be read (the rest is still scored), a log without QSOs, a file "
+      "skolp would have replaced, a Cabrillo log not written, or a warning that needs you (QSOs "
+      "outside the contest's dates, another contest's CONTEST_ID, no RTTY QSO); 2 a usage "
+      "error.");
+  score->add_option("LOG", options.log, "the log to score (.adi, .cbr)")->required();
   score
-      ->add_option("LOG", options.log,
-                   "the log to score: ADIF (.adi) or Cabrillo, told apart by their content")
-      ->required();
-  score->add_option("--call", options.call,
-                    "the own call sign (default: STATION_CALLSIGN, else OPERATOR, of the log)");
-  score->add_option("--name", name,
-                    "the operator name sent in every exchange, when the settings hold none "
-                    "(default: MY_NAME of the log)");
-  score->add_option("-o,--out", options.outDir,
-                    "the folder for the module's files, made when missing (default: the current "
-                    "folder)");
-  score->add_flag("--cabrillo", options.cabrillo,
-                  "an export run: also write the Cabrillo log, named after the own call");
+      ->add_option("--call", options.call,
+                   "the own call sign, which names the Cabrillo file: letters, digits and \"/\" "
+                   "between them (default: STATION_CALLSIGN, else OPERATOR, of the log)")
+      ->type_name("CALL");
+  score
+      ->add_option("--name", name,
+                   "the operator name sent in every exchange, when the settings hold none "
+                   "(default: MY_NAME of the log)")
+      ->type_name("NAME");
+  score
+      ->add_option("-o,--out", options.outDir,
+                   "the folder for the module's files, made when missing (default: LOG-NAME.skolp "
+                   "beside the log, LOG-NAME being the log's file name without its extension)")
+      ->type_name("DIR");
+  score->add_flag("--force", options.force,
+                  "replace a Cabrillo log, err.txt or SKOLP-NY.ini in the output folder that "
+                  "skolp did not write there (otherwise skolp stops and writes nothing)");
+  CLI::Option* live =
+      score->add_flag("--live", options.live,
+                      "a live run as during the contest: the report ends with the QSO and point "
+                      "rates, and no Cabrillo log is written");
+  score
+      ->add_flag("--cabrillo", cabrillo,
+                 "accepted for older scripts; the Cabrillo log is written unless --live")
+      ->excludes(live);
   score
       ->add_option("--cty", options.countryFile,
                    "the country file cty.dat (a cty.csv beside it maps WAE-only entities to "
                    "their DXCC entity)")
+      ->type_name("FILE")
       ->capture_default_str();
   score
       ->add_option("--set", sets,
@@ -85,33 +154,96 @@ int main(int argc, char** argv) {
                    "ADDRESS-POSTALCODE, ADDRESS-COUNTRY, EMAIL, CLUB, SOAPBOX, OPERATORS, "
                    "CALLSIGN, CATEGORY-OPERATOR, CATEGORY-ASSISTED, CATEGORY-BAND, "
                    "CATEGORY-MODE, CATEGORY-POWER, CATEGORY-STATION, CATEGORY-TRANSMITTER, "
-                   "CATEGORY-OVERLAY, LOCATION) or its settings key (Address_City, ...); "
-                   "repeatable")
+                   "CATEGORY-OVERLAY, LOCATION) or its settings key (Address_City, ...); a "
+                   "category takes a value of its Cabrillo list; repeatable")
       ->type_name("KEY=VALUE")
       ->take_all();
-  score->add_option("--start", start,
-                    "the contest's first day, YYYY-MM-DD (default: the date of the first QSO)");
-  score->add_option("--end", end,
-                    "the contest's last day, YYYY-MM-DD (default: the date of the last QSO)");
+  score
+      ->add_option("--start", start,
+                   "the contest's first day, YYYY-MM-DD (default: the date of the first QSO); "
+                   "QSOs before it are named")
+      ->type_name("DATE");
+  score
+      ->add_option("--end", end,
+                   "the contest's last day, YYYY-MM-DD (default: the date of the last QSO); "
+                   "QSOs after it are named")
+      ->type_name("DATE");
   score->add_flag("-q,--quiet", options.quiet,
-                  "no summary and no \"File produced\" note on standard error; errors still");
+                  "errors only: no summary, no notes, only the warnings that need you");
+
+  CheckCommandOptions check;
+  check.countryFile = options.countryFile;
+  std::string uniques = "count";
+  CLI::App* checkCommand = app.add_subcommand(
+      "check", "cross-check all submitted logs of a contest (skolp check --help)");
+  checkCommand->footer(
+      "Check every Cabrillo log in LOGDIR against the others, as the contest committee does: "
+      "each QSO line gets a verdict (OK, NIL, BUSTED_CALL, BUSTED_EXCHANGE, NO_LOG, UNIQUE, "
+      "DUPE, INVALID) with its evidence, each log a checked score from the contest's own "
+      "module. Writes into DIR: results.txt, results.csv and results.html (the checked "
+      "scores), qsos.csv (every QSO line), ubn/CALL.txt (each entrant's report of what was "
+      "removed and why, and who miscopied the entrant) and problems.txt (the lines that "
+      "could not be read). Exit status: 0 done, 1 a file or folder that cannot be read or "
+      "written, 2 a usage error.");
+  checkCommand->add_option("LOGDIR", check.logDir, "the folder of submitted logs")->required();
+  checkCommand->add_option("-o,--out", check.outDir, "the folder for the results, made when "
+                           "missing; results of an earlier check there are replaced")
+      ->type_name("DIR")
+      ->required();
+  checkCommand->add_option("--cty", check.countryFile, "the country file cty.dat")
+      ->type_name("FILE")
+      ->capture_default_str();
+  checkCommand
+      ->add_option("--window", check.windowMinutes,
+                   "minutes two logs' times of one QSO may differ once each log's clock offset "
+                   "is taken off")
+      ->type_name("MIN")
+      ->check(CLI::Range(0, 120))
+      ->capture_default_str();
+  checkCommand
+      ->add_option("--penalty", check.penalty,
+                   "QSOs taken off a score for each NIL and BUSTED_CALL")
+      ->type_name("K")
+      ->check(CLI::Range(0, 100))
+      ->capture_default_str();
+  checkCommand
+      ->add_option("--uniques", uniques, "whether UNIQUE QSOs count")
+      ->check(CLI::IsMember({"count", "drop"}))
+      ->capture_default_str();
+  checkCommand->add_flag("-q,--quiet", check.quiet, "errors and the problems with the logs only");
 
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << WrapHelp(app.help(), HelpWidth(std::getenv("COLUMNS"), TerminalWidth()));
+    return kExitSuccess;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? kExitSuccess : kExitUsageError;
   }
 
+  if (checkCommand->parsed()) {
+    check.dropUniques = uniques == "drop";
+    return RunCheck(check, std::cerr);
+  }
   if (score->count("--name") > 0) options.name = name;
+  if (score->count("--call") > 0) {
+    const std::string problem = CallSignProblem(options.call);
+    if (!problem.empty()) return UsageError("--call \"" + options.call + "\": the call " + problem);
+  }
   for (const std::string& set : sets) {
     const std::size_t equals = set.find('=');
-    std::optional<HeaderOverride> value;
-    if (equals != std::string::npos) {
-      value = HeaderOverrideFor(std::string_view(set).substr(0, equals),
-                                std::string_view(set).substr(equals + 1));
+    if (equals == std::string::npos) return UsageError("--set " + set + ": not KEY=VALUE");
+    const std::string_view key = std::string_view(set).substr(0, equals);
+    std::optional<HeaderOverride> value =
+        HeaderOverrideFor(key, std::string_view(set).substr(equals + 1));
+    if (!value) {
+      return UsageError("--set " + set + ": unknown key " + std::string(key) + "; the keys are " +
+                        KeyList());
     }
-    if (!value) return UsageError("--set " + set + ": not KEY=VALUE with a header key");
+    const std::string problem = HeaderValueProblem(*value);
+    if (!problem.empty()) return UsageError("--set " + set + ": " + problem);
     options.header.push_back(std::move(*value));
   }
   for (const auto& [text, date, option] :

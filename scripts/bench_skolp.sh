@@ -5,15 +5,16 @@
 #
 # In one run:
 #  1. For generated logs of 10 000 and 100 000 QSOs (scripts/make_sample_log.py), hyperfine
-#     times, side by side in one invocation, "skolp score LOG --cabrillo" (reading, classifying,
-#     driving the module, writing every file) and "node parse.js LOG", a node process that
+#     times, side by side in one invocation, "skolp score LOG" (an export run: reading,
+#     classifying, driving the module, writing every file) and "node parse.js LOG", a node process that
 #     reads the log and parses it once with adif-parser-ts (node's start-up included). Whole
 #     process against whole process; prints the medians, the spread and their ratio.
 #  2. skolp's peak memory on the 100 000-QSO log: the maximum resident set size that
 #     /usr/bin/time -v reports, over five runs.
 #  3. A log of 10 000 CW QSOs, every one of which the module refuses (each appends its line
-#     to err.txt), scored whole process: the time per QSO.
-# Then it checks the targets of issue 16 and exits with 1 when one is missed.
+#     to err.txt), scored whole process: the time per QSO. skolp exits with 1 on it (a log
+#     without an RTTY QSO should not be sent in), so that run's status is not checked.
+# Then it checks the speed and memory targets and exits with 1 when one is missed.
 #
 # The parser is installed from npm into a scratch folder that is removed afterwards; it is no
 # dependency of skolp. SKOLP defaults to build/native/cli/skolp, built first when missing.
@@ -79,7 +80,7 @@ for qsos in 10000 100000; do
     'BEGIN { printf "%7d QSOs, %5.1f MB, adif-parser-ts reads %d records\n", n, b / 1e6, r }'
 
   hyperfine --style none --warmup 2 --runs 15 --export-json "$scratch/side-$qsos.json" \
-    -n skolp "$skolp score $log --cabrillo --quiet --out $scratch/out-$qsos" \
+    -n skolp "$skolp score $log --quiet --out $scratch/out-$qsos" \
     -n adif-parser-ts "node $scratch/parse.js $log" >/dev/null
   skolp_stats[$qsos]=$(stats_of "$scratch/side-$qsos.json" 0)
   parser_stats[$qsos]=$(stats_of "$scratch/side-$qsos.json" 1)
@@ -89,15 +90,15 @@ echo "Peak memory of skolp on the 100 000-QSO log (5 runs)"
 rss=()
 for _ in 1 2 3 4 5; do
   /usr/bin/time -v -o "$scratch/time.txt" \
-    "$skolp" score "$scratch/log-100000.adi" --cabrillo --quiet --out "$scratch/out-rss" >/dev/null
+    "$skolp" score "$scratch/log-100000.adi" --quiet --out "$scratch/out-rss" >/dev/null
   rss+=("$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$scratch/time.txt")")
 done
 
 echo "A log of 10 000 refused QSOs (all CW)"
 refused_log=$scratch/refused-10000.adi
 python3 scripts/make_sample_log.py --qsos 10000 --mode CW --out "$refused_log"
-hyperfine --style none --warmup 2 --runs 20 --export-json "$scratch/refused.json" \
-  "$skolp score $refused_log --cabrillo --quiet --out $scratch/out-refused" >/dev/null
+hyperfine --style none --warmup 2 --runs 20 --ignore-failure --export-json "$scratch/refused.json" \
+  "$skolp score $refused_log --quiet --out $scratch/out-refused" >/dev/null
 refused_lines=$(grep -c "NO RTTY MODE" "$scratch/out-refused/err.txt")
 refused_stats=$(stats_of "$scratch/refused.json" 0)
 
@@ -119,7 +120,7 @@ def ms(t):
 print()
 print(f"Whole process, medians of 15 runs (fastest to slowest), cpu: mean user + system time;")
 print(f"adif-parser-ts {version}:")
-print(f"{'QSOs':>8}  {'skolp score --cabrillo':>32}  {'node parse.js':>34}  skolp / parser")
+print(f"{'QSOs':>8}  {'skolp score':>32}  {'node parse.js':>34}  skolp / parser")
 for n, s, p in ((10000, s10, p10), (100000, s100, p100)):
     print(f"{n:>8}  {ms(s):>32}  {ms(p):>34}  {s[0] / p[0]:.2f} (cpu {s[3] / p[3]:.2f})")
 print()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the bundled data: builds skolp and scores the bundled sample log
-# (examples/skolp-ny-2013-sm5xyz.adi) as an export run. Prints the module's summary report and
-# the Cabrillo log, and leaves the module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr)
-# in build/demo.
+# (examples/skolp-ny-2013-sm5xyz.adi) as a user does after the contest. Prints the module's
+# summary report, skolp's summary and warnings, the Cabrillo log and err.txt, and leaves the
+# module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr) in build/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
@@ -12,9 +12,15 @@ cmake --build --preset native --target skolp >/dev/null
 out=build/demo
 rm -rf "$out"
 status=0
-build/native/cli/skolp score examples/skolp-ny-2013-sm5xyz.adi --cabrillo --out "$out" \
+echo "== skolp score examples/skolp-ny-2013-sm5xyz.adi --out $out: the report =="
+build/native/cli/skolp score examples/skolp-ny-2013-sm5xyz.adi --out "$out" \
   --set "NAME=Anna Svensson" --set "ADDRESS-CITY=Uppsala" --set "ADDRESS-COUNTRY=Sweden" \
-  || status=$?
+  2>"$out.messages" || status=$?
+echo
+echo "== skolp's summary and warnings (standard error) =="
+cat "$out.messages"
+rm -f "$out.messages"
+[ -f "$out/SM5XYZ.cbr" ] || exit "$status"
 echo
 lines=$(wc -l <"$out/SM5XYZ.cbr")
 echo "== $out/SM5XYZ.cbr: the header and the first QSO lines (of $lines lines) =="
