@@ -189,6 +189,7 @@ bool CAdifReader::TagBeginsAt(std::size_t at) const {
 void CAdifReader::SkipHeader() {
   m_headerDone = true;
   if (m_file.empty()) return;
+  // Whether the leading tags are a header is only known at the first <EOH> or <EOR>.
   const bool leadingTag = m_file[0] == '<';
   for (;;) {
     m_pos = m_file.find('<', m_pos);
@@ -196,15 +197,19 @@ void CAdifReader::SkipHeader() {
     AdifField field;
     const TagKind kind = ReadTag(field);
     if (kind == TagKind::kEndOfHeader) return;
-    if (kind == TagKind::kEndOfRecord || (leadingTag && kind != TagKind::kField)) {
-      // A record ended (or a fault came) before any <EOH>: the leading text was no header, and
-      // the records read it from the start.
+    if (kind == TagKind::kEndOfRecord) {
+      // A record ended before any <EOH>: the leading text was no header, and the records read
+      // it from the start.
       m_pos = 0;
       return;
     }
     if (IsMalformed(kind)) {
       ++m_pos;  // free header text may hold a "<"
     } else if (kind == TagKind::kTruncated || kind == TagKind::kTooLong) {
+      if (leadingTag) {
+        m_pos = 0;  // the first record's fault, which the records report
+        return;
+      }
       m_headerError = "the header, at byte " + std::to_string(field.offset) + ": " + m_problem;
       m_ended = true;
       return;

@@ -125,6 +125,8 @@ const Case kHeaders[] = {
      "#1 CALL=SM5A\n#2 CALL=OH2B\n"},
     {"a first < and <eoh> in lower case, no blank before it",
      "<adif_ver:5>3.1.4<programid:3>FLE<eoh><CALL:4>SM5A<EOR>", "#1 CALL=SM5A\n"},
+    {"a first < and header fields, one of them without a length",
+     "<ADIF_VER:5>3.1.0 <PROGRAMID>FLE <EOH><CALL:4>SM5A<EOR>", "#1 CALL=SM5A\n"},
     {"a first < and no <EOH>: the leading tags are the first record's fields",
      "<ADIF_VER:5>3.1.0 <PROGRAMID:3>FLE\n<CALL:4>SM5A<EOR><CALL:4>OH2B<EOR>",
      "#1 ADIF_VER=3.1.0 PROGRAMID=FLE CALL=SM5A\n#2 CALL=OH2B\n"},
