@@ -22,9 +22,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool IsBlankText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), IsBlank);
-}
+bool IsBlankText(std::string_view text) { return std::all_of(text.begin(), text.end(), IsBlank); }
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
@@ -50,8 +48,7 @@ bool CutsCharacter(std::string_view file, std::size_t begin, std::size_t end) {
 
 // Where `count` UTF-8 characters from `begin` end, in `end`; false when the bytes there are no
 // such characters.
-bool SkipCharacters(std::string_view file, std::size_t begin, std::size_t count,
-                    std::size_t& end) {
+bool SkipCharacters(std::string_view file, std::size_t begin, std::size_t count, std::size_t& end) {
   std::size_t i = begin;
   for (std::size_t n = 0; n < count; ++n) {
     if (i >= file.size()) return false;
@@ -170,8 +167,7 @@ CAdifReader::TagKind CAdifReader::ParseTag(std::size_t at, AdifField& field, std
 CAdifReader::TagKind CAdifReader::ReadTag(AdifField& field) {
   std::size_t next = m_pos;
   const TagKind kind = ParseTag(m_pos, field, next, m_problem);
-  if (kind == TagKind::kField || kind == TagKind::kEndOfRecord ||
-      kind == TagKind::kEndOfHeader) {
+  if (kind == TagKind::kField || kind == TagKind::kEndOfRecord || kind == TagKind::kEndOfHeader) {
     m_pos = next;
   }
   return kind;
@@ -283,8 +279,8 @@ void CAdifReader::CheckLength(AdifField& field, AdifRecord& record) {
   const bool cuts = CutsCharacter(m_file, begin, end);
   if (!cuts && IsBlankText(left)) return;
 
-  const std::string given = "<" + std::string(field.name) + ":" +
-                            std::to_string(field.data.size()) + ">";
+  const std::string given =
+      "<" + std::string(field.name) + ":" + std::to_string(field.data.size()) + ">";
   // Counted in characters: the re-read data ends where blanks and a tag, or the file's end,
   // follow.
   std::size_t meant = 0;
@@ -294,8 +290,8 @@ void CAdifReader::CheckLength(AdifField& field, AdifRecord& record) {
     if (after == m_file.size() || TagBeginsAt(after)) {
       field.data = m_file.substr(begin, meant - begin);
       m_pos = meant;
-      record.notes.push_back({field.offset, given + " counts characters, not bytes: read as " +
-                                                Shown(field.data)});
+      record.notes.push_back(
+          {field.offset, given + " counts characters, not bytes: read as " + Shown(field.data)});
       return;
     }
   }

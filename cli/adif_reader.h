@@ -111,8 +111,7 @@ class CAdifReader {
   // Parses the tag whose "<" is at `at` into `field` (its offset always, its name when it has
   // one, its data when it is a field), and `next` to the first byte after it and its data. A
   // tag that is not a field, <EOR> or <EOH> gets its problem in `problem`. Moves nothing.
-  TagKind ParseTag(std::size_t at, AdifField& field, std::size_t& next,
-                   std::string& problem) const;
+  TagKind ParseTag(std::size_t at, AdifField& field, std::size_t& next, std::string& problem) const;
   // ParseTag at m_pos; m_pos moves past the tag unless it is malformed or truncated.
   TagKind ReadTag(AdifField& field);
   // True when a field or <EOR> begins at `at`: where a re-read field may end.

@@ -116,9 +116,10 @@ TEST(AdifReader, ReportsEveryRecordItCannotRead) {
   for (const Case& c : kFaulty) EXPECT_EQ(Render(c.file), c.records) << c.what;
 }
 
-// ADIF 3.1, ADI File Format: "If the first character in an ADI file is <, it contains no
-// Header." Writers that begin with "<ADIF_VER:5>3.1.0 <EOH>" still mean a header; reading its
-// fields as a record would report "<EOH> inside the records" and lose the first QSO.
+// ADIF 3.1, ADI File Format: a file whose first character is "<" contains no header; any other
+// first character begins a header, which ends at <EOH>. Writers that begin with
+// "<ADIF_VER:5>3.1.0 <EOH>" still mean a header; reading its fields as a record would report
+// "<EOH> inside the records" and lose the first QSO.
 const Case kHeaders[] = {
     {"a first < and header fields closed by <EOH>",
      "<ADIF_VER:5>3.1.0 <EOH>\n<CALL:4>SM5A<EOR>\n<CALL:4>OH2B<EOR>\n",
@@ -133,8 +134,8 @@ const Case kHeaders[] = {
     {"a first < and a broken first record: reported as a record, not as a header",
      "<CALL:x>SM5A<EOR><CALL:4>OH2B<EOR>",
      "#1 !0 the length of <CALL> is not a number\n#2 CALL=OH2B\n"},
-    {"a first < and one field without <EOR>: a record left open, not a header",
-     "<CALL:4>SM5A", "#1 !0 the record is not closed by <EOR> before the end of the file\n"},
+    {"a first < and one field without <EOR>: a record left open, not a header", "<CALL:4>SM5A",
+     "#1 !0 the record is not closed by <EOR> before the end of the file\n"},
     {"a UTF-8 byte order mark before the header fields",
      "\xEF\xBB\xBF<ADIF_VER:5>3.1.0<EOH>\r\n<CALL:4>SM5A<EOR>", "#1 CALL=SM5A\n"},
 };
@@ -201,10 +202,11 @@ TEST(AdifReader, ADataLessTrailerIsNoRecord) {
   for (const Case& c : kNotTrailers) EXPECT_EQ(Render(c.file), c.records) << c.what;
 }
 
-// ADIF 3.1: data-specifiers are "<F:L:T>D" with D "of length L", and lengths count bytes. Some
-// writers count characters, or get the length wrong; such a field is read as the writer meant
-// it only where the length as given leaves text that belongs to no field (or cuts a UTF-8
-// character, or runs past the end), and the meant field ends exactly where a tag begins.
+// ADIF 3.1: a data-specifier is a field name F, a data length L and an optional type T in angle
+// brackets, "followed by data D of length L"; lengths count bytes. Some writers count
+// characters, or get the length wrong; such a field is read as the writer meant it only where
+// the length as given leaves text that belongs to no field (or cuts a UTF-8 character, or runs
+// past the end), and the meant field ends exactly where a tag begins.
 const Case kWrongLengths[] = {
     {"characters counted: the length ends inside a UTF-8 character",
      "<NAME:12>Ferenc Tank\xC3\xB3<CALL:5>HA1AB<EOR>",
@@ -242,8 +244,7 @@ const Case kLengthsAsGiven[] = {
      "#1 NAME=Ferenc Tank\xC3\xB3 CALL=HA1AB\n"},
     {"Latin-1 data, one byte a letter", "<NAME:5>Tank\xF3<CALL:5>HA1AB<EOR>",
      "#1 NAME=Tank\xF3 CALL=HA1AB\n"},
-    {"a tag inside the data that ends before the data does",
-     "<COMMENT:6>a<EOR>x<CALL:4>SM5A<EOR>",
+    {"a tag inside the data that ends before the data does", "<COMMENT:6>a<EOR>x<CALL:4>SM5A<EOR>",
      "#1 COMMENT=a<EOR> CALL=SM5A ~17 the text \"x\" after <COMMENT:6> belongs to no field (is "
      "that length wrong?)\n"},
     {"a length one too short", "<CALL:4>SM5AB<BAND:3>20m<EOR>",

@@ -52,10 +52,9 @@ enum FieldId {
 };
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "CALL",     "QSO_DATE",         "TIME_ON",  "FREQ",       "BAND", "MODE",
-    "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",  "SRX_STRING",
-    "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME",    "CONTEST_ID",
-    "APP_N1MM_EXCHANGE1"};
+    "CALL",     "QSO_DATE",         "TIME_ON",  "FREQ",       "BAND",       "MODE",
+    "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",        "SRX_STRING",
+    "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME",    "CONTEST_ID", "APP_N1MM_EXCHANGE1"};
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -146,8 +145,7 @@ std::string FreqProblem(std::string_view text) {
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  if ((!whole.empty() && AllDigits(whole)) &&
-      (fraction.empty() || AllDigits(fraction))) {
+  if ((!whole.empty() && AllDigits(whole)) && (fraction.empty() || AllDigits(fraction))) {
     return "FREQ " + Quoted(text) + " is above 4294.967295 MHz, the highest the host takes";
   }
   return "FREQ " + Quoted(text) + " is not a frequency in MHz";
@@ -317,7 +315,7 @@ bool ReadQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::strin
     const Exchange parts = SplitExchange(value(id));
     if (!parts.usable) {
       note(id, std::string(kFieldNames[id]) + " " + Quoted(value(id)) +
-           " is not one serial and one name: not used");
+                   " is not one serial and one name: not used");
     }
     return parts;
   };
@@ -361,8 +359,8 @@ bool ReadQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::strin
   // A sent name only where STX_STRING was "serial name", so that a lone word there (taken as
   // the sent number) is not taken for a name as well.
   qso.myName = texts.Add(!value(kMyName).empty() ? value(kMyName)
-                         : !sent.serial.empty() ? sent.name
-                                                : std::string_view());
+                         : !sent.serial.empty()  ? sent.name
+                                                 : std::string_view());
   qso.contestId = texts.Add(value(kContestId));
   qso.noReceivedName = name.empty();
   return true;

@@ -151,10 +151,10 @@ std::string ReadChecked(std::string_view file) {
     return "error: " + error;
   }
   std::string out = "F=" + std::to_string(q.freqHz) + " " + texts.Get(q.band) +
-                    (q.freqFromBand ? " from band" : "") +
-                    (q.bandFreqDisagree ? " disagree" : "") + " | sent [" +
-                    texts.Get(q.numberSent) + "] my [" + texts.Get(q.myName) + "] | rcvd [" +
-                    texts.Get(q.exchRcvd) + "]" + (q.noReceivedName ? " no name" : "");
+                    (q.freqFromBand ? " from band" : "") + (q.bandFreqDisagree ? " disagree" : "") +
+                    " | sent [" + texts.Get(q.numberSent) + "] my [" + texts.Get(q.myName) +
+                    "] | rcvd [" + texts.Get(q.exchRcvd) + "]" +
+                    (q.noReceivedName ? " no name" : "");
   for (const AdifNote& n : notes) out += " ~" + std::to_string(n.offset) + " " + n.text;
   return out;
 }
@@ -199,8 +199,7 @@ const Checked kExchanges[] = {
     {"SRX_STRING with the serial alone, the name from NAME",
      "<BAND:3>20m<SRX_STRING:3>017<NAME:5>PEKKA",
      "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
-    {"a callbook NAME of several words is no name",
-     "<BAND:3>20m<SRX:2>17<NAME:15>JOHN S. HORNSBY",
+    {"a callbook NAME of several words is no name", "<BAND:3>20m<SRX:2>17<NAME:15>JOHN S. HORNSBY",
      "F=14000000 20m from band | sent [] my [] | rcvd [017] no name"},
     {"SRX_STRING's name wins over a callbook NAME",
      "<BAND:3>20m<SRX_STRING:8>017 JOHN<NAME:15>JOHN S. HORNSBY",
@@ -223,11 +222,9 @@ const Checked kExchanges[] = {
     {"STX_STRING with serial and name: the name stands in for MY_NAME",
      "<BAND:3>20m<STX_STRING:8>007 ANNA<STX:1>9",
      "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
-    {"MY_NAME wins over STX_STRING's name",
-     "<BAND:3>20m<STX_STRING:8>007 ANNA<MY_NAME:4>KAJA",
+    {"MY_NAME wins over STX_STRING's name", "<BAND:3>20m<STX_STRING:8>007 ANNA<MY_NAME:4>KAJA",
      "F=14000000 20m from band | sent [007] my [KAJA] | rcvd [] no name"},
-    {"STX_STRING with a name alone: the serial from STX",
-     "<BAND:3>20m<STX_STRING:4>ANNA<STX:2>12",
+    {"STX_STRING with a name alone: the serial from STX", "<BAND:3>20m<STX_STRING:4>ANNA<STX:2>12",
      "F=14000000 20m from band | sent [012] my [] | rcvd [] no name"},
     {"STX_STRING of one word and no STX is the sent number, as written",
      "<BAND:3>20m<STX_STRING:3>A12",
