@@ -80,7 +80,15 @@ std::string Shown(std::string_view text) {
   return out;
 }
 
-std::string TagText(const AdifField& field) { return "<" + std::string(field.name) + ">"; }
+// "<NAME>", or "<NAME:length>" for a length. Appended piece by piece: GCC 12 warns of a
+// bogus overlap (-Wrestrict) in "<" + std::string(...) for the 32-bit target.
+std::string TagText(const AdifField& field, std::string_view length = {}) {
+  std::string text(1, '<');
+  text.append(field.name);
+  if (!length.empty()) text.append(1, ':').append(length);
+  text += '>';
+  return text;
+}
 
 }  // namespace
 
@@ -279,8 +287,7 @@ void CAdifReader::CheckLength(AdifField& field, AdifRecord& record) {
   const bool cuts = CutsCharacter(m_file, begin, end);
   if (!cuts && IsBlankText(left)) return;
 
-  const std::string given =
-      "<" + std::string(field.name) + ":" + std::to_string(field.data.size()) + ">";
+  const std::string given = TagText(field, std::to_string(field.data.size()));
   // Counted in characters: the re-read data ends where blanks and a tag, or the file's end,
   // follow.
   std::size_t meant = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -151,8 +152,16 @@ std::string FreqProblem(std::string_view text) {
   return "FREQ " + Quoted(text) + " is not a frequency in MHz";
 }
 
-// A contest exchange as loggers write it in one field: "serial name", "name serial", or either
-// alone; `usable` is false for anything else (more words, two serials).
+// A signal report as some loggers put it before the serial ("599 017"): three digits, the
+// first 1 to 5, the others 1 to 9.
+bool IsReport(std::string_view word) {
+  return word.size() == 3 && word[0] >= '1' && word[0] <= '5' && word[1] >= '1' &&
+         word[2] >= '1';
+}
+
+// A contest exchange as loggers write it in one field: "serial name", "name serial", either
+// alone, and any of these after a report ("599 017 PEKKA"); `usable` is false for anything
+// else (more words, two serials).
 struct Exchange {
   std::string_view serial;
   std::string_view name;
@@ -160,20 +169,26 @@ struct Exchange {
 };
 
 Exchange SplitExchange(std::string_view text) {
-  Exchange out;
-  std::size_t i = 0;
-  while (i < text.size()) {
+  std::string_view words[4];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size();) {
     if (IsBlank(text[i])) {
       ++i;
       continue;
     }
     std::size_t end = i;
     while (end < text.size() && !IsBlank(text[end])) ++end;
-    const std::string_view word = text.substr(i, end - i);
-    std::string_view& slot = AllDigits(word) ? out.serial : out.name;
-    if (!slot.empty()) return Exchange{{}, {}, false};
-    slot = word;
+    if (count == std::size(words)) return Exchange{{}, {}, false};
+    words[count++] = text.substr(i, end - i);
     i = end;
+  }
+  std::size_t first = 0;
+  if (count >= 2 && IsReport(words[0]) && AllDigits(words[1])) first = 1;
+  Exchange out;
+  for (std::size_t i = first; i < count; ++i) {
+    std::string_view& slot = AllDigits(words[i]) ? out.serial : out.name;
+    if (!slot.empty()) return Exchange{{}, {}, false};
+    slot = words[i];
   }
   return out;
 }

@@ -16,7 +16,8 @@
 //   stands in for a missing MY_NAME.
 // - the received exchange, "serial name", one word each: the serial of SRX_STRING, else SRX as
 //   at least three digits; the name from the first of
-//     SRX_STRING, the contest information ADIF defines ("017 PEKKA", "PEKKA" or "017");
+//     SRX_STRING, the contest information ADIF defines ("017 PEKKA", "PEKKA" or "017", also
+//       after a report: "599 017 PEKKA");
 //     APP_N1MM_EXCHANGE1, where N1MM Logger+ writes the received exchange it has no ADIF field
 //       for (its serial goes to SRX);
 //     NAME, only when it is one word: loggers fill NAME from callbook look-ups ("JOHN S.

@@ -214,9 +214,23 @@ const Checked kExchanges[] = {
      "<BAND:3>20m<SRX:1>5<SRX_STRING:10>017 JOHN S<NAME:4>JUHA",
      "F=14000000 20m from band | sent [] my [] | rcvd [005 JUHA] ~66 SRX_STRING \"017 JOHN S\" is "
      "not one serial and one name: not used"},
-    {"SRX_STRING of two serials is not used", "<BAND:3>20m<SRX_STRING:7>599 017",
-     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"599 017\" is not "
-     "one serial and one name: not used"},
+    {"SRX_STRING with a report before the serial", "<BAND:3>20m<SRX_STRING:7>599 017",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017] no name"},
+    {"SRX_STRING with a report, the serial and the name",
+     "<BAND:3>20m<SRX_STRING:13>579 017 PEKKA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
+    {"a report alone is a serial", "<BAND:3>20m<SRX_STRING:3>599",
+     "F=14000000 20m from band | sent [] my [] | rcvd [599] no name"},
+    {"SRX_STRING of two serials, the first no report, is not used",
+     "<BAND:3>20m<SRX:1>5<SRX_STRING:7>017 018",
+     "F=14000000 20m from band | sent [] my [] | rcvd [005] no name ~66 SRX_STRING \"017 018\" is "
+     "not one serial and one name: not used"},
+    {"SRX_STRING of three serials is not used", "<BAND:3>20m<SRX_STRING:11>599 017 018",
+     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"599 017 018\" "
+     "is not one serial and one name: not used"},
+    {"SRX_STRING of five words is not used", "<BAND:3>20m<SRX_STRING:9>A B C D E",
+     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"A B C D E\" is "
+     "not one serial and one name: not used"},
     {"no exchange at all", "<BAND:3>20m",
      "F=14000000 20m from band | sent [] my [] | rcvd [] no name"},
     {"STX_STRING with serial and name: the name stands in for MY_NAME",
@@ -224,6 +238,8 @@ const Checked kExchanges[] = {
      "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
     {"MY_NAME wins over STX_STRING's name", "<BAND:3>20m<STX_STRING:8>007 ANNA<MY_NAME:4>KAJA",
      "F=14000000 20m from band | sent [007] my [KAJA] | rcvd [] no name"},
+    {"STX_STRING with report, serial and name", "<BAND:3>20m<STX_STRING:12>599 007 ANNA",
+     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
     {"STX_STRING with a name alone: the serial from STX", "<BAND:3>20m<STX_STRING:4>ANNA<STX:2>12",
      "F=14000000 20m from band | sent [012] my [] | rcvd [] no name"},
     {"STX_STRING of one word and no STX is the sent number, as written",
