@@ -285,7 +285,10 @@ void CAdifReader::CheckLength(AdifField& field, AdifRecord& record) {
   const std::size_t nextTag = std::min(m_file.find('<', end), m_file.size());
   const std::string_view left = m_file.substr(end, nextTag - end);
   const bool cuts = CutsCharacter(m_file, begin, end);
-  if (!cuts && IsBlankText(left)) return;
+  if (!cuts && IsBlankText(left)) {
+    m_pos = nextTag;  // the next tag is where the reading goes on in any case
+    return;
+  }
 
   const std::string given = TagText(field, std::to_string(field.data.size()));
   // Counted in characters: the re-read data ends where blanks and a tag, or the file's end,

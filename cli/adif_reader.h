@@ -127,7 +127,8 @@ class CAdifReader {
   bool Fail(AdifRecord& record, std::string reason, std::size_t offset);
 
   // The field just read (m_pos after its data): a length that ends inside a UTF-8 character or
-  // leaves text behind is re-read as the writer meant, or noted.
+  // leaves text behind is re-read as the writer meant, or noted. m_pos is then after the field
+  // as read, or already at the next "<".
   void CheckLength(AdifField& field, AdifRecord& record);
   // A field whose length runs past the end of the file: true, with its data and m_pos mended,
   // when a tag follows inside that data.
