@@ -125,13 +125,18 @@ LogFile ReadLogFile(std::string_view bytes, const CCountryFile& countries) {
   AdifRecord record;
   std::string error;
   LogQso qso;
+  std::vector<AdifNote> notes;
   while (reader.Next(record)) {
     ++log.records;
+    notes = record.notes;
     if (!record.error.empty()) {
       log.unreadable.push_back({record.number, record.errorOffset, record.error});
-    } else if (ReadLogQso(record, log.texts, qso, error)) {
+    } else if (ReadLogQso(record, log.texts, qso, error, &notes)) {
       Classify(countries, log.texts, qso);
       log.qsos.push_back(qso);
+      for (AdifNote& note : notes) {
+        log.notes.push_back({record.number, note.offset, std::move(note.text)});
+      }
     } else {
       log.unreadable.push_back({record.number, record.offset, error});
     }

@@ -76,8 +76,47 @@ TEST(LogFile, NumbersEveryRecordAndReportsEachFault) {
   EXPECT_EQ(seen.qsos, qsos);
   const std::vector<std::string> unreadable = {
       "3@" + std::to_string(file.find("<BROKEN>")) + " tag <BROKEN> has no length",
-      "4@" + std::to_string(file.find(refused)) + " QSO_DATE \"\" is not a date YYYYMMDD"};
+      "4@" + std::to_string(file.find(refused)) + " no QSO_DATE"};
   EXPECT_EQ(seen.unreadable, unreadable);
+}
+
+// A log as the loggers that trip readers up write it: header fields after a first "<", an
+// application's field name with blanks, a name counted in characters, a FREQ with a decimal
+// comma and a data-less trailer. Every QSO is read, each oddity is a note on its record, and
+// nothing is unreadable.
+TEST(LogFile, ReadsEveryQsoOfAnAwkwardLogWithNotes) {
+  const std::string q2 = "<NAME:12>Ferenc Tank\xC3\xB3";
+  const std::string q3 = Field("FREQ", "14,085");
+  const std::string file = "<ADIF_VER:5>3.1.0 <EOH>\n" + Record(1, Field("Seq (S)", "001")) +
+                           Record(2, q2) + Record(3, q3) + "<APP_LoTW_EOF>\n";
+  const LogFile log = ReadLogFile(file, Countries());
+  const Seen seen = Describe(log);
+  const std::vector<std::string> qsos = {"1 SM1A SM1A SM EU", "2 SM2A SM2A SM EU",
+                                         "3 OH0/SM3A OH0 OH0 EU"};
+  EXPECT_EQ(seen.qsos, qsos);
+  EXPECT_TRUE(seen.unreadable.empty());
+  EXPECT_EQ(seen.records, 3u);
+  std::vector<std::string> notes;
+  for (const RecordNote& n : log.notes) {
+    notes.push_back(std::to_string(n.number) + "@" + std::to_string(n.offset) + " " + n.text);
+  }
+  const std::vector<std::string> expected = {
+      "2@" + std::to_string(file.find(q2)) +
+          " <NAME:12> counts characters, not bytes: read as \"Ferenc Tank\xC3\xB3\"",
+      "3@" + std::to_string(file.find(q3)) +
+          " FREQ \"14,085\" has a decimal comma (ADIF writes MHz with a point): ignored; the QSO "
+          "counts on BAND \"20m\""};
+  EXPECT_EQ(notes, expected);
+}
+
+// Notes belong to QSOs that were read: a record refused for its content leaves none.
+TEST(LogFile, ARefusedRecordLeavesNoNote) {
+  const std::string file = "<CALL:5>SM5A<QSO_DATE:8>20130101<BAND:3>20m<EOR>";
+  const LogFile log = ReadLogFile(file, Countries());
+  EXPECT_TRUE(log.qsos.empty());
+  ASSERT_EQ(log.unreadable.size(), 1u);
+  EXPECT_EQ(log.unreadable[0].reason, "no TIME_ON");
+  EXPECT_TRUE(log.notes.empty());
 }
 
 TEST(LogFile, ClassifiesEveryQsoAsTheHostWould) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -47,13 +48,14 @@ enum FieldId {
   kOperator,
   kMyName,
   kContestId,
+  kN1mmExchange1,
   kFieldCount
 };
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "CALL",     "QSO_DATE",         "TIME_ON",  "FREQ",       "BAND", "MODE",
-    "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",  "SRX_STRING",
-    "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME", "CONTEST_ID"};
+    "CALL",     "QSO_DATE",         "TIME_ON",  "FREQ",       "BAND",       "MODE",
+    "RST_SENT", "RST_RCVD",         "STX",      "STX_STRING", "SRX",        "SRX_STRING",
+    "NAME",     "STATION_CALLSIGN", "OPERATOR", "MY_NAME",    "CONTEST_ID", "APP_N1MM_EXCHANGE1"};
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -108,6 +110,14 @@ std::string Quoted(std::string_view text) {
 
 bool ReadDateTime(std::string_view date, std::string_view time, COleDateTime& out,
                   std::string& error) {
+  if (date.empty()) {
+    error = "no QSO_DATE";
+    return false;
+  }
+  if (time.empty()) {
+    error = "no TIME_ON";
+    return false;
+  }
   if (date.size() != 8 || !AllDigits(date)) {
     error = "QSO_DATE " + Quoted(date) + " is not a date YYYYMMDD";
     return false;
@@ -125,6 +135,66 @@ bool ReadDateTime(std::string_view date, std::string_view time, COleDateTime& ou
     return false;
   }
   return true;
+}
+
+// Why the host cannot take FREQ `text` (which ParseMegahertz refused).
+std::string FreqProblem(std::string_view text) {
+  if (text.find(',') != std::string_view::npos) {
+    return "FREQ " + Quoted(text) + " has a decimal comma (ADIF writes MHz with a point)";
+  }
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if ((!whole.empty() && AllDigits(whole)) && (fraction.empty() || AllDigits(fraction))) {
+    return "FREQ " + Quoted(text) + " is above 4294.967295 MHz, the highest the host takes";
+  }
+  return "FREQ " + Quoted(text) + " is not a frequency in MHz";
+}
+
+// A signal report as some loggers put it before the serial ("599 017"): three digits, the
+// first 1 to 5, the others 1 to 9.
+bool IsReport(std::string_view word) {
+  return word.size() == 3 && word[0] >= '1' && word[0] <= '5' && word[1] >= '1' &&
+         word[2] >= '1';
+}
+
+// A contest exchange as loggers write it in one field: "serial name", "name serial", either
+// alone, and any of these after a report ("599 017 PEKKA"); `usable` is false for anything
+// else (more words, two serials).
+struct Exchange {
+  std::string_view serial;
+  std::string_view name;
+  bool usable = true;
+};
+
+Exchange SplitExchange(std::string_view text) {
+  std::string_view words[4];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (IsBlank(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    if (count == std::size(words)) return Exchange{{}, {}, false};
+    words[count++] = text.substr(i, end - i);
+    i = end;
+  }
+  std::size_t first = 0;
+  if (count >= 2 && IsReport(words[0]) && AllDigits(words[1])) first = 1;
+  Exchange out;
+  for (std::size_t i = first; i < count; ++i) {
+    std::string_view& slot = AllDigits(words[i]) ? out.serial : out.name;
+    if (!slot.empty()) return Exchange{{}, {}, false};
+    slot = words[i];
+  }
+  return out;
+}
+
+bool IsOneWord(std::string_view text) {
+  return !text.empty() && std::none_of(text.begin(), text.end(), IsBlank);
 }
 
 }  // namespace
@@ -191,7 +261,10 @@ bool ParseMegahertz(std::string_view text, unsigned int& hz) {
   return true;
 }
 
-bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::string& error) {
+namespace {
+
+bool ReadQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::string& error,
+             std::vector<AdifNote>* notes) {
   std::array<const AdifField*, kFieldCount> found{};
   for (const AdifField& field : record.fields) {
     const int id = FieldIdOf(field.name);
@@ -218,12 +291,21 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
   }
   if (!ReadDateTime(value(kQsoDate), value(kTimeOn), qso.time, error)) return false;
 
-  const std::string_view freq = value(kFreq);
-  if (!freq.empty() && !ParseMegahertz(freq, qso.freqHz)) {
-    error = "FREQ " + Quoted(freq) + " is not a frequency in MHz up to 4294.967295";
-    return false;
-  }
+  // A note about field `id`, which the record has.
+  const auto note = [&](FieldId id, std::string text) {
+    if (notes != nullptr) notes->push_back({found[id]->offset, std::move(text)});
+  };
+
+  std::string_view freq = value(kFreq);
   std::string_view band = value(kBandField);
+  if (!freq.empty() && !ParseMegahertz(freq, qso.freqHz)) {
+    if (band.empty()) {
+      error = FreqProblem(freq) + ", and there is no BAND";
+      return false;
+    }
+    note(kFreq, FreqProblem(freq) + ": ignored; the QSO counts on BAND " + Quoted(band));
+    freq = {};
+  }
   if (band.empty()) {
     if (freq.empty()) {
       error = "neither BAND nor FREQ";
@@ -244,24 +326,39 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
   }
 
   // The serials are checked before any text is kept, so a refused record leaves none.
-  std::string numberSent, exchRcvd;
-  if (!value(kStxString).empty()) {
-    numberSent = value(kStxString);
-  } else if (!value(kStx).empty() && !SerialText(value(kStx), numberSent)) {
-    error = "STX " + Quoted(value(kStx)) + " is not a number";
+  const auto exchange = [&](FieldId id) {
+    const Exchange parts = SplitExchange(value(id));
+    if (!parts.usable) {
+      note(id, std::string(kFieldNames[id]) + " " + Quoted(value(id)) +
+                   " is not one serial and one name: not used");
+    }
+    return parts;
+  };
+  const Exchange sent = exchange(kStxString);
+  std::string numberSent(sent.serial);
+  if (numberSent.empty()) {
+    if (!value(kStx).empty()) {
+      if (!SerialText(value(kStx), numberSent)) {
+        error = "STX " + Quoted(value(kStx)) + " is not a number";
+        return false;
+      }
+    } else if (IsOneWord(value(kStxString))) {
+      numberSent = value(kStxString);
+    }
+  }
+
+  const Exchange rcvd = exchange(kSrxString);
+  std::string exchRcvd(rcvd.serial);
+  if (exchRcvd.empty() && !value(kSrx).empty() && !SerialText(value(kSrx), exchRcvd)) {
+    error = "SRX " + Quoted(value(kSrx)) + " is not a number";
     return false;
   }
-  if (!value(kSrxString).empty()) {
-    exchRcvd = value(kSrxString);
-  } else if (!value(kSrx).empty()) {
-    if (!SerialText(value(kSrx), exchRcvd)) {
-      error = "SRX " + Quoted(value(kSrx)) + " is not a number";
-      return false;
-    }
-    if (!value(kName).empty()) {
-      exchRcvd += ' ';
-      exchRcvd += value(kName);
-    }
+  std::string_view name = rcvd.name;
+  if (name.empty()) name = SplitExchange(value(kN1mmExchange1)).name;
+  if (name.empty() && IsOneWord(value(kName))) name = value(kName);
+  if (!name.empty()) {
+    if (!exchRcvd.empty()) exchRcvd += ' ';
+    exchRcvd += name;
   }
 
   qso.call = texts.AddUpper(value(kCall));
@@ -274,8 +371,22 @@ bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::st
   const std::string_view ownCall =
       !value(kStationCallsign).empty() ? value(kStationCallsign) : value(kOperator);
   qso.ownCall = texts.AddUpper(ownCall);
-  qso.myName = texts.Add(value(kMyName));
+  // A sent name only where STX_STRING was "serial name", so that a lone word there (taken as
+  // the sent number) is not taken for a name as well.
+  qso.myName = texts.Add(!value(kMyName).empty() ? value(kMyName)
+                         : !sent.serial.empty()  ? sent.name
+                                                 : std::string_view());
   qso.contestId = texts.Add(value(kContestId));
-  qso.noReceivedName = exchRcvd.find(' ') == std::string::npos;
+  qso.noReceivedName = name.empty();
   return true;
+}
+
+}  // namespace
+
+bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::string& error,
+                std::vector<AdifNote>* notes) {
+  const std::size_t notesBefore = notes != nullptr ? notes->size() : 0;
+  if (ReadQso(record, texts, qso, error, notes)) return true;
+  if (notes != nullptr) notes->resize(notesBefore);
+  return false;
 }

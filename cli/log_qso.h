@@ -5,14 +5,25 @@
 // - CALL, upper case; required.
 // - QSO_DATE (YYYYMMDD) and TIME_ON (HHMM or HHMMSS), the QSO's date-time; required.
 // - FREQ in MHz, as Hz (exact decimal arithmetic, rounded to the nearest Hz). Without FREQ the
-//   frequency is the lower edge of the band.
+//   frequency is the lower edge of the band. A FREQ the host cannot take (a decimal comma, more
+//   than 4294.967295 MHz) is ignored, with a note, when BAND is there.
 // - BAND, in lower case ("20m"); without BAND the band that FREQ lies in. A QSO needs one of
 //   the two.
 // - MODE, upper case (ADIF's values are case-blind; the module wants "RTTY").
 // - RST_SENT, RST_RCVD, as written.
-// - the sent number: STX_STRING, else STX as at least three digits ("007").
-// - the received exchange: SRX_STRING, else SRX as at least three digits, a blank and NAME
-//   (no blank without a NAME).
+// - the sent number: the serial of STX_STRING, else STX as at least three digits ("007"), else
+//   STX_STRING as written when it is one word. STX_STRING may hold "serial name"; its name
+//   stands in for a missing MY_NAME.
+// - the received exchange, "serial name", one word each: the serial of SRX_STRING, else SRX as
+//   at least three digits; the name from the first of
+//     SRX_STRING, the contest information ADIF defines ("017 PEKKA", "PEKKA" or "017", also
+//       after a report: "599 017 PEKKA");
+//     APP_N1MM_EXCHANGE1, where N1MM Logger+ writes the received exchange it has no ADIF field
+//       for (its serial goes to SRX);
+//     NAME, only when it is one word: loggers fill NAME from callbook look-ups ("JOHN S.
+//       HORNSBY"), which is not the name received on the air.
+//   An exchange field that holds more than one serial and one name is not used, with a note.
+//   No name found: the exchange is the serial alone and noReceivedName is set.
 // - CONTEST_ID, as written.
 // - the own call: STATION_CALLSIGN, else OPERATOR, upper case; MY_NAME, the operator's name.
 // A field the module receives must not hold a zero byte (it would end the host's text early),
@@ -23,6 +34,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/adif_reader.h"
 #include "platform/ole_date_time.h"
@@ -67,7 +79,7 @@ struct LogQso {
   CLogTexts::Ref band = 0;
   CLogTexts::Ref contestId = 0;   // CONTEST_ID as written; may be empty
   bool bandFreqDisagree = false;  // BAND and FREQ both given, FREQ outside that band
-  bool noReceivedName = false;    // the received exchange holds no name
+  bool noReceivedName = false;    // the received exchange holds no usable name
   // How the host would classify the call (SplitCall, CCountryFile::Classify); filled by the
   // log's reader (log_file.h), not by ReadLogQso.
   CLogTexts::Ref dxccPrefix = 0;  // empty when the country file knows no country for the call
@@ -78,8 +90,10 @@ struct LogQso {
 
 // Reads the QSO of a record that CAdifReader read without error, its texts into `texts`. False,
 // with `error` naming the field and the fault, when the record holds no usable QSO; `texts`
-// are then as they were.
-bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::string& error);
+// are then as they were. What was read other than as written (an ignored FREQ, an exchange
+// field not used) is appended to `notes` when given.
+bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::string& error,
+                std::vector<AdifNote>* notes = nullptr);
 
 // The ADIF band of a frequency in Hz ("20m"), or "" outside every band.
 std::string_view BandOfFrequency(unsigned int hz);

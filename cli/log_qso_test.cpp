@@ -81,20 +81,30 @@ const Case kErrors[] = {
     {"no CALL", "<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<EOR>", "error: no CALL"},
     {"a blank CALL", "<CALL:2>  <QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<EOR>",
      "error: no CALL"},
-    {"no QSO_DATE", "<CALL:4>SM5A<TIME_ON:4>1000<BAND:3>20m<EOR>",
-     "error: QSO_DATE \"\" is not a date YYYYMMDD"},
+    {"no QSO_DATE", "<CALL:4>SM5A<TIME_ON:4>1000<BAND:3>20m<EOR>", "error: no QSO_DATE"},
+    {"a blank QSO_DATE", "<CALL:4>SM5A<QSO_DATE:2>  <TIME_ON:4>1000<BAND:3>20m<EOR>",
+     "error: no QSO_DATE"},
+    {"no TIME_ON", "<CALL:4>SM5A<QSO_DATE:8>20130101<BAND:3>20m<EOR>", "error: no TIME_ON"},
+    {"a QSO_DATE of the wrong form",
+     "<CALL:4>SM5A<QSO_DATE:10>2013-01-01<TIME_ON:4>1000<BAND:3>20m<EOR>",
+     "error: QSO_DATE \"2013-01-01\" is not a date YYYYMMDD"},
     {"a month 13", "<CALL:4>SM5A<QSO_DATE:8>20131301<TIME_ON:4>1000<BAND:3>20m<EOR>",
      "error: QSO_DATE \"20131301\" with TIME_ON \"1000\" is no date and time"},
     {"hour 24", "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>2400<BAND:3>20m<EOR>",
      "error: QSO_DATE \"20130101\" with TIME_ON \"2400\" is no date and time"},
     {"a time of five digits", "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:5>10000<BAND:3>20m<EOR>",
      "error: TIME_ON \"10000\" is not a time HHMM or HHMMSS"},
-    {"a comma in FREQ",
-     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:6>14,085<BAND:3>20m<EOR>",
-     "error: FREQ \"14,085\" is not a frequency in MHz up to 4294.967295"},
-    {"a FREQ beyond 32 bits of Hz",
-     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:5>10368<BAND:3>3cm<EOR>",
-     "error: FREQ \"10368\" is not a frequency in MHz up to 4294.967295"},
+    {"a comma in FREQ, no BAND",
+     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:6>14,085<EOR>",
+     "error: FREQ \"14,085\" has a decimal comma (ADIF writes MHz with a point), and there is no "
+     "BAND"},
+    {"a FREQ beyond 32 bits of Hz, no BAND",
+     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:5>10368<EOR>",
+     "error: FREQ \"10368\" is above 4294.967295 MHz, the highest the host takes, and there is "
+     "no BAND"},
+    {"a FREQ that is no number, no BAND",
+     "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:4>14.x<EOR>",
+     "error: FREQ \"14.x\" is not a frequency in MHz, and there is no BAND"},
     {"neither BAND nor FREQ", "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000<EOR>",
      "error: neither BAND nor FREQ"},
     {"FREQ outside every band, no BAND",
@@ -123,6 +133,137 @@ const Case kErrors[] = {
 
 TEST(LogQso, RefusesRecordsWithoutAUsableQso) {
   for (const Case& c : kErrors) EXPECT_EQ(Read(c.file), c.expected) << c.what;
+}
+
+// The QSO of the file's first record with what a sponsor's check needs: "F=Hz band [from band]
+// [disagree] | sent [number] my [name] | rcvd [exchange] [no name]", then " ~offset note" for
+// each note; or "error: ...", with no note left behind.
+std::string ReadChecked(std::string_view file) {
+  CAdifReader reader(file);
+  AdifRecord record;
+  if (!reader.Next(record) || !record.error.empty()) return "unreadable";
+  CLogTexts texts;
+  LogQso q;
+  std::string error;
+  std::vector<AdifNote> notes;
+  if (!ReadLogQso(record, texts, q, error, &notes)) {
+    EXPECT_TRUE(notes.empty()) << error;
+    return "error: " + error;
+  }
+  std::string out = "F=" + std::to_string(q.freqHz) + " " + texts.Get(q.band) +
+                    (q.freqFromBand ? " from band" : "") + (q.bandFreqDisagree ? " disagree" : "") +
+                    " | sent [" + texts.Get(q.numberSent) + "] my [" + texts.Get(q.myName) +
+                    "] | rcvd [" + texts.Get(q.exchRcvd) + "]" +
+                    (q.noReceivedName ? " no name" : "");
+  for (const AdifNote& n : notes) out += " ~" + std::to_string(n.offset) + " " + n.text;
+  return out;
+}
+
+constexpr std::string_view kQso = "<CALL:4>SM5A<QSO_DATE:8>20130101<TIME_ON:4>1000";  // 47 bytes
+
+std::string WithQso(std::string_view fields) {
+  return std::string(kQso) + std::string(fields) + "<EOR>";
+}
+
+struct Checked {
+  const char* what;
+  std::string_view fields;  // after kQso
+  const char* expected;
+};
+
+// A FREQ the host cannot take costs no QSO that has its BAND: the band's lower edge stands in,
+// and a note says why.
+const Checked kFrequencies[] = {
+    {"a decimal comma", "<FREQ:6>14,085<BAND:3>20m",
+     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~47 FREQ \"14,085\" has a "
+     "decimal comma (ADIF writes MHz with a point): ignored; the QSO counts on BAND \"20m\""},
+    {"a microwave frequency", "<FREQ:5>10368<BAND:3>3cm",
+     "F=0 3cm from band | sent [] my [] | rcvd [] no name ~47 FREQ \"10368\" is above "
+     "4294.967295 MHz, the highest the host takes: ignored; the QSO counts on BAND \"3cm\""},
+    {"the highest frequency the host takes is kept", "<FREQ:11>4294.967295<BAND:3>3cm",
+     "F=4294967295 3cm disagree | sent [] my [] | rcvd [] no name"},
+    {"a FREQ in another band than BAND is kept, and flagged", "<FREQ:6>7.0355<BAND:3>20m",
+     "F=7035500 20m disagree | sent [] my [] | rcvd [] no name"},
+};
+
+// The received exchange holds one word per field, "serial name", whatever the logger wrote; a
+// callbook NAME of several words is no received name.
+const Checked kExchanges[] = {
+    {"SRX_STRING with serial and name", "<BAND:3>20m<SRX_STRING:9>017 PEKKA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
+    {"SRX_STRING with name and serial, blanks around", "<BAND:3>20m<SRX_STRING:12> PEKKA\t017 ",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
+    {"SRX_STRING with the name alone, SRX with the serial",
+     "<BAND:3>20m<SRX:2>17<SRX_STRING:5>PEKKA<NAME:4>JUHA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
+    {"SRX_STRING with the serial alone, the name from NAME",
+     "<BAND:3>20m<SRX_STRING:3>017<NAME:5>PEKKA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
+    {"a callbook NAME of several words is no name", "<BAND:3>20m<SRX:2>17<NAME:15>JOHN S. HORNSBY",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017] no name"},
+    {"SRX_STRING's name wins over a callbook NAME",
+     "<BAND:3>20m<SRX_STRING:8>017 JOHN<NAME:15>JOHN S. HORNSBY",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 JOHN]"},
+    {"N1MM's exchange field before NAME",
+     "<BAND:3>20m<SRX:2>17<APP_N1MM_EXCHANGE1:4>OLLE<NAME:15>JOHN S. HORNSBY",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 OLLE]"},
+    {"an N1MM exchange field of serials holds no name",
+     "<BAND:3>20m<SRX:1>5<APP_N1MM_EXCHANGE1:7>599 005<NAME:4>JUHA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [005 JUHA]"},
+    {"SRX_STRING of more words is not used",
+     "<BAND:3>20m<SRX:1>5<SRX_STRING:10>017 JOHN S<NAME:4>JUHA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [005 JUHA] ~66 SRX_STRING \"017 JOHN S\" is "
+     "not one serial and one name: not used"},
+    {"SRX_STRING with a report before the serial", "<BAND:3>20m<SRX_STRING:7>599 017",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017] no name"},
+    {"SRX_STRING with a report, the serial and the name",
+     "<BAND:3>20m<SRX_STRING:13>579 017 PEKKA",
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
+    {"a report alone is a serial", "<BAND:3>20m<SRX_STRING:3>599",
+     "F=14000000 20m from band | sent [] my [] | rcvd [599] no name"},
+    {"SRX_STRING of two serials, the first no report, is not used",
+     "<BAND:3>20m<SRX:1>5<SRX_STRING:7>017 018",
+     "F=14000000 20m from band | sent [] my [] | rcvd [005] no name ~66 SRX_STRING \"017 018\" is "
+     "not one serial and one name: not used"},
+    {"SRX_STRING of three serials is not used", "<BAND:3>20m<SRX_STRING:11>599 017 018",
+     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"599 017 018\" "
+     "is not one serial and one name: not used"},
+    {"SRX_STRING of five words is not used", "<BAND:3>20m<SRX_STRING:9>A B C D E",
+     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"A B C D E\" is "
+     "not one serial and one name: not used"},
+    {"no exchange at all", "<BAND:3>20m",
+     "F=14000000 20m from band | sent [] my [] | rcvd [] no name"},
+    {"STX_STRING with serial and name: the name stands in for MY_NAME",
+     "<BAND:3>20m<STX_STRING:8>007 ANNA<STX:1>9",
+     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
+    {"MY_NAME wins over STX_STRING's name", "<BAND:3>20m<STX_STRING:8>007 ANNA<MY_NAME:4>KAJA",
+     "F=14000000 20m from band | sent [007] my [KAJA] | rcvd [] no name"},
+    {"STX_STRING with report, serial and name", "<BAND:3>20m<STX_STRING:12>599 007 ANNA",
+     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
+    {"STX_STRING with a name alone: the serial from STX", "<BAND:3>20m<STX_STRING:4>ANNA<STX:2>12",
+     "F=14000000 20m from band | sent [012] my [] | rcvd [] no name"},
+    {"STX_STRING of one word and no STX is the sent number, as written",
+     "<BAND:3>20m<STX_STRING:3>A12",
+     "F=14000000 20m from band | sent [A12] my [] | rcvd [] no name"},
+};
+
+const Checked kExchangeErrors[] = {
+    {"a bad SRX where SRX_STRING has no serial, after a note",
+     "<FREQ:6>14,085<BAND:3>20m<SRX_STRING:5>PEKKA<SRX:2>1x", "error: SRX \"1x\" is not a number"},
+    {"a bad STX where STX_STRING has no serial", "<BAND:3>20m<STX_STRING:4>ANNA<STX:2>1x",
+     "error: STX \"1x\" is not a number"},
+};
+
+TEST(LogQso, ReadsWhatTheChecksBeforeSubmissionNeed) {
+  for (const Checked& c : kFrequencies) {
+    EXPECT_EQ(ReadChecked(WithQso(c.fields)), c.expected) << c.what;
+  }
+  for (const Checked& c : kExchanges) {
+    EXPECT_EQ(ReadChecked(WithQso(c.fields)), c.expected) << c.what;
+  }
+  for (const Checked& c : kExchangeErrors) {
+    EXPECT_EQ(ReadChecked(WithQso(c.fields)), c.expected) << c.what;
+  }
 }
 
 // Every QSO reads its own texts, however alike they are from one QSO to the next.

@@ -206,7 +206,8 @@ TEST_F(SkolpTest, ReportsUnreadableRecordsScoresTheRestAndFailsWithOne) {
             "<CALL:6>OH2ABC<QSO_DATE:8>20130101<TIME_ON:4>0800<BAND:3>20m<MODE:4>RTTY<STX:1>1"
             "<SRX:2>17<NAME:5>PEKKA<STATION_CALLSIGN:6>SM5XYZ<EOR>\n"
             "<CALL:6>LA1ABC<QSO_DATE:8>20131301<TIME_ON:4>0801<BAND:3>20m<EOR>\n"
-            "<CALL:6>OZ1ABC<QSO_DATE:8>20130101<TIME_ON:4>0802<BAND:3>20m<NAME:40>x<EOR>\n");
+            // No tag after the data: a length past the end that no re-reading can mend.
+            "<CALL:6>OZ1ABC<QSO_DATE:8>20130101<TIME_ON:4>0802<BAND:3>20m<NAME:40>x\n");
   const Outcome run = Skolp({"score", log.string(), "--out", (m_dir / "out").string()});
   EXPECT_EQ(run.status, 1);
   const std::string name = log.string();

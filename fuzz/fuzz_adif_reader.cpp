@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/adif_reader.h"
 #include "cli/log_file.h"
@@ -54,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(record.errorOffset <= size);
       continue;
     }
+    for (const AdifNote& note : record.notes) {
+      FUZZ_CHECK(note.offset <= size && !note.text.empty());
+    }
     for (const AdifField& field : record.fields) {
       FUZZ_CHECK(Inside(field.name, file));
       FUZZ_CHECK(Inside(field.data, file));
@@ -62,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const std::size_t before = texts.Size();
     error.clear();
-    if (ReadLogQso(record, texts, qso, error)) {
+    std::vector<AdifNote> notes;
+    if (ReadLogQso(record, texts, qso, error, &notes)) {
+      for (const AdifNote& note : notes) FUZZ_CHECK(note.offset <= size);
       FUZZ_CHECK(qso.record == record.number);
       FUZZ_CHECK(qso.time.GetStatus() == COleDateTime::valid);
       for (const CLogTexts::Ref ref : {qso.ownCall, qso.myName, qso.call, qso.mode, qso.rstSent,
@@ -74,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else {
       FUZZ_CHECK(!error.empty());
       FUZZ_CHECK(texts.Size() == before);
+      FUZZ_CHECK(notes.empty());
     }
   }
   // The whole log's reading goes the ADIF way only for what looks like ADIF (fuzz_cabrillo_log
@@ -82,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const LogFile log = ReadLogFile(file, Countries());
   FUZZ_CHECK(log.records == records);
   FUZZ_CHECK(log.qsos.size() + log.unreadable.size() == records);
+  for (const RecordNote& note : log.notes) FUZZ_CHECK(note.number >= 1 && note.number <= records);
   for (const LogQso& q : log.qsos) {
     for (const CLogTexts::Ref ref : {q.dxccPrefix, q.continent, q.areaSource}) {
       CheckText(log.texts, ref);
