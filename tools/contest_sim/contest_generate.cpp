@@ -145,7 +145,7 @@ std::vector<Station> MakeStations(const Options& options, Random& random,
     layout.mode_rtty = random.Chance(0.2);
     layout.padded_serials = random.Chance(0.2);
     layout.mixed_case_names = random.Chance(0.1);
-    layout.x_qso_lines = random.Chance(0.05);
+    layout.x_qso_lines = random.Chance(options.x_qso_share);
   }
   return stations;
 }

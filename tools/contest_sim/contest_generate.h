@@ -21,6 +21,7 @@ struct Options {
   double check_log_share = 0.03;    // of the logs sent
   double offset_share = 0.10;       // clocks off by a few minutes
   double hour_offset_share = 0.03;  // clocks off by exactly one hour
+  double x_qso_share = 0.05;        // logs with some X-QSO: lines
   double call_bust_rate = 0.025;
   double serial_error_rate = 0.012;
   double name_error_rate = 0.008;

@@ -40,6 +40,15 @@ bool IsInvalid(const Line& line) {
   return line.wrong_mode || BandOfKhz(line.freq_khz) == kNoBand || line.rcvd_serial < 0;
 }
 
+// A QSO between two stations on a band, found by its key; sorted tables of these stand in for
+// maps of millions of small vectors.
+struct KeyedQso {
+  uint64_t key;
+  int minute;
+  int contact;
+  bool operator<(const KeyedQso& other) const { return key < other.key; }
+};
+
 // Indexes over the whole contest that the verdicts look up.
 struct Index {
   std::unordered_map<std::string, int> station_of_call;
@@ -47,10 +56,10 @@ struct Index {
   std::unordered_map<std::string, std::pair<int, bool>> named_by;
   // Per contact, the index of its line in the log of side a and of side b (-1: none).
   std::vector<int> line_a, line_b;
-  // (from, to, band) -> true minutes and contacts of from's lines naming to.
-  std::unordered_map<uint64_t, std::vector<std::pair<int, int>>> lines_naming;
-  // (lower, higher station, band) -> true minutes and contacts of their valid contacts.
-  std::unordered_map<uint64_t, std::vector<std::pair<int, int>>> contacts_of_pair;
+  // Key (from, to, band): true minutes and contacts of from's lines naming to, sorted by key.
+  std::vector<KeyedQso> lines_naming;
+  // Key (lower, higher station, band): their valid contacts, sorted by key.
+  std::vector<KeyedQso> contacts_of_pair;
 };
 
 Index BuildIndex(const Contest& contest) {
@@ -76,8 +85,8 @@ Index BuildIndex(const Contest& contest) {
       int band = BandOfKhz(line.freq_khz);
       auto named = index.station_of_call.find(line.call);
       if (band != kNoBand && !line.wrong_mode && named != index.station_of_call.end()) {
-        index.lines_naming[PairBandKey(static_cast<int>(s), named->second, band)].emplace_back(
-            line.minute, line.contact);
+        index.lines_naming.push_back(
+            {PairBandKey(static_cast<int>(s), named->second, band), line.minute, line.contact});
       }
     }
   }
@@ -85,31 +94,31 @@ Index BuildIndex(const Contest& contest) {
     const Contact& contact = contest.contacts[c];
     int band = BandOfKhz(contact.freq_khz);
     if (band == kNoBand || contact.wrong_mode) continue;
-    index
-        .contacts_of_pair[PairBandKey(std::min(contact.a, contact.b),
-                                      std::max(contact.a, contact.b), band)]
-        .emplace_back(contact.minute, static_cast<int>(c));
+    index.contacts_of_pair.push_back(
+        {PairBandKey(std::min(contact.a, contact.b), std::max(contact.a, contact.b), band),
+         contact.minute, static_cast<int>(c)});
   }
+  std::sort(index.lines_naming.begin(), index.lines_naming.end());
+  std::sort(index.contacts_of_pair.begin(), index.contacts_of_pair.end());
   return index;
 }
 
 // Rule (c) above: another QSO between `station` and `named` on `band` near `minute`.
 bool HasCompetingQso(const Index& index, int station, int named, int band, int minute,
                      int contact) {
-  auto competes = [&](const std::vector<std::pair<int, int>>& entries) {
-    for (const auto& [other_minute, other_contact] : entries) {
-      if (std::abs(other_minute - minute) <= kWindowMinutes &&
-          (other_contact != contact || contact < 0)) {
+  auto competes = [&](const std::vector<KeyedQso>& table, uint64_t key) {
+    auto [first, last] = std::equal_range(table.begin(), table.end(), KeyedQso{key, 0, 0});
+    for (auto it = first; it != last; ++it) {
+      if (std::abs(it->minute - minute) <= kWindowMinutes &&
+          (it->contact != contact || contact < 0)) {
         return true;
       }
     }
     return false;
   };
-  auto lines = index.lines_naming.find(PairBandKey(named, station, band));
-  if (lines != index.lines_naming.end() && competes(lines->second)) return true;
-  auto pair = index.contacts_of_pair.find(
-      PairBandKey(std::min(station, named), std::max(station, named), band));
-  return pair != index.contacts_of_pair.end() && competes(pair->second);
+  return competes(index.lines_naming, PairBandKey(named, station, band)) ||
+         competes(index.contacts_of_pair,
+                  PairBandKey(std::min(station, named), std::max(station, named), band));
 }
 
 int CountContactErrors(const Line& line, const Line* other) {

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   rate("--check-log-share", options.check_log_share, "share of the logs that are check logs");
   rate("--offset-share", options.offset_share, "share of clocks off by 1-10 minutes");
   rate("--hour-offset-share", options.hour_offset_share, "share of clocks off by one hour");
+  rate("--x-qso-share", options.x_qso_share, "share of the logs with X-QSO: lines");
   rate("--call-bust-rate", options.call_bust_rate, "lines with a miscopied call");
   rate("--serial-error-rate", options.serial_error_rate, "lines with a miscopied serial");
   rate("--name-error-rate", options.name_error_rate, "lines with a miscopied or missing name");
