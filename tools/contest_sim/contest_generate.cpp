@@ -453,7 +453,7 @@ void MakeFileNamesAndClaims(Contest& contest, Random& random) {
     for (const Line& line : contest.logs[s]) {
       prefixes.insert(line.call.substr(0, 2) + BandName(BandOfKhz(line.freq_khz)));
     }
-    station.claimed_score = static_cast<int>(contest.logs[s].size() * prefixes.size());
+    station.claimed_score = static_cast<int64_t>(contest.logs[s].size() * prefixes.size());
   }
 }
 

@@ -61,8 +61,8 @@ struct Station {
   bool submits = true;     // sends a log
   bool check_log = false;  // CATEGORY-OPERATOR: CHECKLOG
   bool multi_op = false;
-  int clock_offset = 0;    // minutes its clock is ahead of the true time
-  int claimed_score = -1;  // CLAIMED-SCORE, -1 when the log gives none
+  int clock_offset = 0;        // minutes its clock is ahead of the true time
+  int64_t claimed_score = -1;  // CLAIMED-SCORE, -1 when the log gives none
   Layout layout;
   std::string file_name;  // in logs/
 };
