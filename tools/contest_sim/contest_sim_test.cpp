@@ -185,6 +185,13 @@ Hand MakeHandContest() {
   both.rcvd_serial += 1;
   both.errors |= kErrSerial;
   hand.Log(kC, ac160);
+  // A miscopies C's call into B's, and B works A on that band two minutes later.
+  int ac15 = hand.Make(kA, kC, 110, 21090);
+  hand.Log(kA, ac15).call = "OH2BBB";
+  hand.Log(kC, ac15);
+  int ab15 = hand.Make(kA, kB, 112, 21095);
+  hand.Log(kA, ab15);
+  hand.Log(kB, ab15);
   return hand;
 }
 
@@ -211,12 +218,15 @@ TEST(HandContest, EveryLineGetsTheVerdictWorkedOutByHand) {
       {kA, 8, Verdict::kInvalid, "", false, "made in CW"},
       {kA, 9, Verdict::kOk, "", false, "not a dupe of the invalid line; name case"},
       {kA, 10, Verdict::kBustedCall, "LA3CCC", true, "call and serial miscopied"},
+      {kA, 11, Verdict::kBustedCall, "LA3CCC", true, "busted into B, who worked A then"},
+      {kA, 12, Verdict::kDupe, "", false, "the bust above made B a dupe"},
       {kB, 0, Verdict::kOk, "", false, "clock an hour ahead"},
       {kB, 1, Verdict::kBustedExchange, "2 OLE", false, "serial 12 for 2"},
       {kB, 2, Verdict::kNoLog, "", false, "DL1DDD is in A's log"},
       {kB, 3, Verdict::kDupe, "", false, "A again on 20m"},
       {kB, 4, Verdict::kInvalid, "", false, "no received serial"},
       {kB, 5, Verdict::kUnique, "", true, "bust of a station that sent no log"},
+      {kB, 6, Verdict::kOk, "", true, "A's log names B twice on 15m then"},
       {kC, 0, Verdict::kOk, "", false, "A miscopied C's call: C's line stays OK"},
       {kC, 1, Verdict::kOk, "", false, ""},
       {kC, 2, Verdict::kOk, "", false, "B's line lacks only the received serial"},
@@ -224,6 +234,7 @@ TEST(HandContest, EveryLineGetsTheVerdictWorkedOutByHand) {
       {kC, 4, Verdict::kInvalid, "", false, "made in CW"},
       {kC, 5, Verdict::kBustedExchange, "9 ANNA", false, "serial 7 for 9"},
       {kC, 6, Verdict::kOk, "", true, "A's line has two errors"},
+      {kC, 7, Verdict::kOk, "", false, "A miscopied C's call into B's"},
   };
   size_t lines = 0;
   for (const auto& log : hand.contest.logs) lines += log.size();
@@ -267,15 +278,15 @@ TEST(HandContest, FilesShowEachLoggersLayoutAndTheTruthNumbersTheirLines) {
             std::string::npos);
 
   std::vector<std::string> truth = SplitLines(ReadFile(fs::path(dir.Sub("out")) / "truth.csv"));
-  ASSERT_EQ(truth.size(), 25u);
+  ASSERT_EQ(truth.size(), 29u);
   EXPECT_EQ(truth[0], "log,line,verdict,correct,ambiguous,errors");
   EXPECT_EQ(truth[1], "SM5AAA,7,OK,,0,");
   EXPECT_EQ(truth[2], "SM5AAA,8,BUSTED_CALL,LA3CCC,0,");
   EXPECT_EQ(truth[11], "SM5AAA,17,BUSTED_CALL,LA3CCC,1,call_bust+serial");
-  EXPECT_EQ(truth[13], "OH2BBB,8,BUSTED_EXCHANGE,2 OLE,0,");
+  EXPECT_EQ(truth[15], "OH2BBB,8,BUSTED_EXCHANGE,2 OLE,0,");
   std::vector<std::string> scores = SplitLines(ReadFile(fs::path(dir.Sub("out")) / "scores.csv"));
   ASSERT_EQ(scores.size(), 4u);
-  EXPECT_EQ(scores[1], "SM5AAA,,11,4,3,2,0,1,1,2,1,1,1");
+  EXPECT_EQ(scores[1], "SM5AAA,,13,4,3,3,0,2,1,2,1,1,2");
 }
 
 // ---------------------------------------------------------------------------------------------

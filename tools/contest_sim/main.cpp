@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   if (progress) *progress << "simulating " << options.stations << " stations\n";
   contest_sim::Contest contest = contest_sim::GenerateContest(options);
   size_t logs = 0, lines = 0;
-  for (const auto& log : contest.logs) {
-    logs += contest.stations[&log - contest.logs.data()].submits ? 1 : 0;
-    lines += log.size();
+  for (size_t s = 0; s < contest.stations.size(); ++s) {
+    logs += contest.stations[s].submits ? 1 : 0;
+    lines += contest.logs[s].size();
   }
   if (progress) *progress << "writing " << logs << " logs\n";
   std::string error;
