@@ -1,6 +1,7 @@
 #include "tools/contest_sim/contest_generate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <random>
 #include <string>
@@ -61,7 +62,8 @@ constexpr const char* kNames[] = {
     "HELGE", "KNUT",  "ASA",    "INGA",   "LIISA",  "MARI",  "UWE",  "WERNER", "DIETER", "JAN",
     "PIOTR", "TOMAS", "LASZLO", "ANDRIS", "TOOMAS", "VYTAS", "OLEG", "YURI",   "JOSE",   "PACO",
     "WIM",   "LUC",   "DAVE",   "STEVE",  "GARY",   "HIRO",  "IAN",  "PAUL",   "ROB",    "ALEX"};
-constexpr const char* kOutsideFrequencies[] = {"10142", "18103", "24922", "5357"};
+// Bands outside the contest (30, 17, 12 and 60 m).
+constexpr int kOutsideFrequencies[] = {10142, 18103, 24922, 5357};
 
 // RTTY run frequencies per band (kHz).
 constexpr int kRunLow[kBandCount] = {1805, 3570, 7030, 14070, 21070, 28070};
@@ -235,7 +237,7 @@ std::vector<Contact> MakeContacts(const Options& options, const Contest& contest
     if (random.Chance(0.5)) {
       contact.wrong_mode = true;
     } else {
-      contact.freq_khz = std::stoi(random.Pick(kOutsideFrequencies));
+      contact.freq_khz = random.Pick(kOutsideFrequencies);
     }
   }
   std::stable_sort(contacts.begin(), contacts.end(),
