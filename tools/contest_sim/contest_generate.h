@@ -15,7 +15,7 @@ namespace contest_sim {
 struct Options {
   int stations = 1500;
   uint64_t seed = 1;
-  int qsos_per_station = 60;  // mean QSOs a station makes
+  int qsos_per_station = 60;  // mean QSOs a station tries to make (a partner must be there)
   int hours = 4;
   double no_log_share = 0.33;       // active stations that send no log
   double check_log_share = 0.03;    // of the logs sent

@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(2, 1000000));
   app.add_option("--seed", options.seed, "seed; the same seed gives the same contest")->required();
   app.add_option("--out", out, "folder to write into (logs/, truth.csv, ...)")->required();
-  app.add_option("--qsos-per-station", options.qsos_per_station, "mean QSOs a station makes")
+  app.add_option(
+         "--qsos-per-station", options.qsos_per_station,
+         "mean QSOs a station tries to make; fewer come about when few stations are on a band")
       ->capture_default_str()
       ->check(CLI::Range(1, 100000));
   app.add_option("--hours", options.hours, "length of the contest")
