@@ -11,6 +11,7 @@
 #include "cli/country_file.h"
 #include "cli/file_view.h"
 #include "cli/log_file.h"
+#include "cli/utf8_paths.h"
 #include "frame/module.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +92,8 @@ std::string AsLines(std::string_view text) {
 
 bool EnterOutputFolder(const std::string& dir, std::ostream& messages) {
   std::error_code error;
-  fs::create_directories(fs::path(dir) / "Plugins", error);
-  if (!error) fs::current_path(dir, error);
+  fs::create_directories(PathFromUtf8(dir) / "Plugins", error);
+  if (!error) fs::current_path(PathFromUtf8(dir), error);
   if (error) {
     messages << "skolp: " << dir << ": " << error.message() << '\n';
     return false;
@@ -151,8 +152,8 @@ FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runC
 
 std::string DefaultCountryFile(const char* program) {
 #ifdef _WIN32
-  fs::path beside = program != nullptr ? fs::path(program).parent_path() : fs::path();
-  return (beside / "cty.dat").string();
+  fs::path beside = program != nullptr ? PathFromUtf8(program).parent_path() : fs::path();
+  return PathToUtf8(beside / "cty.dat");
 #else
   (void)program;
   return kDebianCountryFile;
@@ -161,17 +162,22 @@ std::string DefaultCountryFile(const char* program) {
 
 int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& messages) {
   // Paths are taken relative to where skolp was started, before the run enters --out.
-  const std::string logPath = fs::absolute(options.log).string();
-  const std::string countryPath = fs::absolute(options.countryFile).string();
+  const std::string logPath = PathToUtf8(fs::absolute(PathFromUtf8(options.log)));
+  const std::string countryPath = PathToUtf8(fs::absolute(PathFromUtf8(options.countryFile)));
 
   std::string error;
   const std::optional<CCountryFile> countries = CCountryFile::Load(countryPath, error);
   if (!countries) {
     messages << "skolp: cannot read the country file: " << error << '\n';
-    if (!fs::exists(countryPath)) {
+    if (!fs::exists(PathFromUtf8(countryPath))) {
+#ifdef _WIN32
+      messages << "skolp: cty.dat and cty.csv come with skolp.exe in its release ZIP: put them "
+               << "beside skolp.exe, or name a cty.dat with --cty\n";
+#else
       messages << "skolp: install Debian's package hamradio-files (apt install "
                << "hamradio-files), which puts it at " << kDebianCountryFile
                << ", or name a cty.dat with --cty\n";
+#endif
     }
     return kExitInputError;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/score_command.h"
+#include "cli/utf8_paths.h"
 #include "platform/ole_date_time.h"
 
 namespace {
@@ -42,6 +43,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CUtf8CommandLine utf8Arguments(argc, argv);
   std::ios::sync_with_stdio(false);
   CLI::App app(kDescription, "skolp");
   app.allow_windows_style_options(false);
