@@ -13,6 +13,7 @@
 #include "checker/scoring.h"
 #include "cli/contest_folder.h"
 #include "cli/country_file.h"
+#include "cli/utf8_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ bool WriteText(const fs::path& path, const std::string& text, std::ostream& mess
   out.close();
   if (!out) {
     std::error_code code(errno, std::generic_category());
-    messages << "skolp: cannot write " << path.string() << ": " << code.message() << '\n';
+    messages << "skolp: cannot write " << PathToUtf8(path) << ": " << code.message() << '\n';
     return false;
   }
   return true;
@@ -46,7 +47,7 @@ void ReportProblems(const ContestFolder& folder, const fs::path& out, std::ostre
   }
   if (folder.problems.size() > kProblemsShown) {
     messages << "skolp: and " << folder.problems.size() - kProblemsShown << " more, all in "
-             << (out / "problems.txt").string() << '\n';
+             << PathToUtf8(out / "problems.txt") << '\n';
   }
 }
 
@@ -62,7 +63,7 @@ void Summarize(const ContestFolder& folder, const CrossCheck& check, const fs::p
     messages << (v == 0 ? " " : ", ") << VerdictName(static_cast<Verdict>(v)) << ' ' << counts[v];
   }
   messages << "\nskolp: " << folder.unreadableLines << " lines could not be read ("
-           << (out / "problems.txt").string() << ")\nskolp: wrote " << (out / "results.txt").string()
+           << PathToUtf8(out / "problems.txt") << ")\nskolp: wrote " << PathToUtf8(out / "results.txt")
            << ", results.csv, results.html, qsos.csv and ubn/ (one report per log)\n";
 }
 
@@ -86,11 +87,11 @@ int RunCheck(const CheckCommandOptions& options, std::ostream& messages) {
     messages << "skolp: cannot read the country file: " << error << '\n';
     return 1;
   }
-  const fs::path out = fs::absolute(options.outDir);
+  const fs::path out = fs::absolute(PathFromUtf8(options.outDir));
   std::error_code code;
   fs::create_directories(out / "ubn", code);
   if (code) {
-    messages << "skolp: cannot make " << (out / "ubn").string() << ": " << code.message() << '\n';
+    messages << "skolp: cannot make " << PathToUtf8(out / "ubn") << ": " << code.message() << '\n';
     return 1;
   }
 

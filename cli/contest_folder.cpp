@@ -13,6 +13,7 @@
 #include "cli/cabrillo_log.h"
 #include "cli/call_sign.h"
 #include "cli/file_bytes.h"
+#include "cli/utf8_paths.h"
 
 namespace {
 
@@ -184,17 +185,17 @@ bool ReadContestFolder(const std::string& folder, const CCountryFile& countries,
   namespace fs = std::filesystem;
   std::error_code code;
   std::vector<std::string> files;
-  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-    if (it->is_regular_file(code)) files.push_back(it->path().filename().string());
+  for (fs::directory_iterator it(PathFromUtf8(folder), code), end; !code && it != end; it.increment(code)) {
+    if (it->is_regular_file(code)) files.push_back(PathToUtf8(it->path().filename()));
   }
   if (code) {
     error = folder + ": " + code.message();
     return false;
   }
   std::sort(files.begin(), files.end());
-  const fs::path base(folder);
+  const fs::path base = PathFromUtf8(folder);
   const FetchLog fetch = [&](std::size_t i, std::string& bytes, std::string& why) {
-    std::optional<std::string> read = ReadFileBytes((base / files[i]).string(), why);
+    std::optional<std::string> read = ReadFileBytes(PathToUtf8(base / PathFromUtf8(files[i])), why);
     if (!read) return false;
     bytes = std::move(*read);
     return true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/file_bytes.h"
+#include "cli/utf8_paths.h"
 
 namespace {
 
@@ -79,10 +80,10 @@ std::pair<std::string_view, int> PrefixAndNumber(std::string_view line) {
 std::optional<CCountryFile> CCountryFile::Load(const std::string& datPath, std::string& error) {
   std::optional<std::string> dat = ReadFileBytes(datPath, error);
   if (!dat) return std::nullopt;
-  std::filesystem::path csvPath(datPath);
+  std::filesystem::path csvPath = PathFromUtf8(datPath);
   csvPath.replace_extension(".csv");
   std::string ignored;
-  std::optional<std::string> csv = ReadFileBytes(csvPath.string(), ignored);
+  std::optional<std::string> csv = ReadFileBytes(PathToUtf8(csvPath), ignored);
 
   CCountryFile file;
   if (!file.Parse(std::move(*dat), csv ? std::move(*csv) : std::string(), error)) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <system_error>
 
+#include "cli/utf8_paths.h"
+
 namespace {
 
 struct FileCloser {
@@ -19,19 +21,20 @@ std::string Reason(int error) { return std::strerror(error); }
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& error) {
+  const std::filesystem::path name = PathFromUtf8(path);
   std::error_code status;
-  if (std::filesystem::is_directory(path, status)) {
+  if (std::filesystem::is_directory(name, status)) {
     error = path + ": is a folder, not a file";
     return std::nullopt;
   }
   errno = 0;
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenFileUtf8(path, "rb"));
   if (!file) {
     error = path + ": " + Reason(errno);
     return std::nullopt;
   }
   // The size is only a hint: the file may change while it is read.
-  const std::uintmax_t size = std::filesystem::file_size(path, status);
+  const std::uintmax_t size = std::filesystem::file_size(name, status);
   std::string bytes;
   if (!status && size > bytes.max_size()) {
     error = path + ": too large to read";

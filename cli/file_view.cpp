@@ -1,4 +1,5 @@
-// Without a mapping call in the standard library: the file read into memory in one go.
+// Without a mapping call in the standard library: the file read into memory in one go, opened
+// through its wide name on Windows (file_bytes.h).
 #include <utility>
 
 #include "cli/file_bytes.h"

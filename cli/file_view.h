@@ -15,7 +15,8 @@
 
 class CFileView {
  public:
-  // The file at `path`, or nothing with `error` naming the file and the reason.
+  // The file at `path` (UTF-8 on Windows: cli/utf8_paths.h), or nothing with `error` naming
+  // the file and the reason.
   static std::optional<CFileView> Open(const std::string& path, std::string& error);
 
   CFileView(CFileView&& other) noexcept;

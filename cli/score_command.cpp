@@ -18,6 +18,7 @@
 #include "cli/log_file.h"
 #include "cli/run_env.h"
 #include "cli/submission_checks.h"
+#include "cli/utf8_paths.h"
 #include "frame/module.h"
 
 namespace fs = std::filesystem;
@@ -126,7 +127,7 @@ std::vector<std::string> WrittenBefore(const fs::path& dir) {
 
 // The full path of `name` ("/"-separated, relative to `dir`) as the system writes paths.
 std::string FullName(const fs::path& dir, std::string_view name) {
-  return Utf8Of((dir / PathFromUtf8(name)).make_preferred());
+  return PathToUtf8((dir / PathFromUtf8(name)).make_preferred());
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -166,7 +167,7 @@ std::string WhyNotWritten(const fs::path& name) {
   std::error_code error;
   const bool existed = fs::exists(fs::symlink_status(name, error));
   errno = 0;
-  std::FILE* file = std::fopen(Utf8Of(name).c_str(), existed ? "r+b" : "ab");
+  std::FILE* file = OpenFileUtf8(PathToUtf8(name), existed ? "r+b" : "ab");
   if (file == nullptr) return errno != 0 ? std::strerror(errno) : "it cannot be opened";
   std::fclose(file);
   if (!existed) fs::remove(name, error);
@@ -178,7 +179,7 @@ bool EnterOutputFolder(const fs::path& dir, std::ostream& messages) {
   fs::create_directories(dir / "Plugins", error);
   if (!error) fs::current_path(dir, error);
   if (error) {
-    messages << "skolp: cannot use the output folder " << Utf8Of(dir) << ": " << error.message()
+    messages << "skolp: cannot use the output folder " << PathToUtf8(dir) << ": " << error.message()
              << "; choose another one with --out\n";
     return false;
   }
@@ -241,24 +242,15 @@ std::string OwnCall(const ScoreOptions& options, const LogFile& log, std::ostrea
 
 }  // namespace
 
-fs::path PathFromUtf8(std::string_view text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 std::string DefaultOutputFolder(std::string_view log) {
   const fs::path path = PathFromUtf8(log);
-  return Utf8Of(path.parent_path() / (Utf8Of(path.stem()) + ".skolp"));
+  return PathToUtf8(path.parent_path() / (PathToUtf8(path.stem()) + ".skolp"));
 }
 
 std::string DefaultCountryFile(const char* program) {
 #ifdef _WIN32
-  fs::path beside = program != nullptr ? fs::path(program).parent_path() : fs::path();
-  return (beside / "cty.dat").string();
+  fs::path beside = program != nullptr ? PathFromUtf8(program).parent_path() : fs::path();
+  return PathToUtf8(beside / "cty.dat");
 #else
   (void)program;
   return kDebianCountryFile;
@@ -267,8 +259,8 @@ std::string DefaultCountryFile(const char* program) {
 
 int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& messages) {
   // Paths are taken relative to where skolp was started, before the run enters its folder.
-  const std::string logPath = Utf8Of(fs::absolute(PathFromUtf8(options.log)));
-  const std::string countryPath = Utf8Of(fs::absolute(PathFromUtf8(options.countryFile)));
+  const std::string logPath = PathToUtf8(fs::absolute(PathFromUtf8(options.log)));
+  const std::string countryPath = PathToUtf8(fs::absolute(PathFromUtf8(options.countryFile)));
   const fs::path outDir =
       fs::absolute(
           PathFromUtf8(options.outDir.empty() ? DefaultOutputFolder(logPath) : options.outDir))
@@ -279,9 +271,14 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   if (!countries) {
     messages << "skolp: cannot read the country file: " << error << '\n';
     if (!fs::exists(PathFromUtf8(countryPath))) {
+#ifdef _WIN32
+      messages << "skolp: cty.dat and cty.csv come with skolp.exe in its release ZIP: put them "
+               << "beside skolp.exe, or name a cty.dat with --cty\n";
+#else
       messages << "skolp: install Debian's package hamradio-files (apt install "
                << "hamradio-files), which puts it at " << kDebianCountryFile
                << ", or name a cty.dat with --cty\n";
+#endif
     }
     return kExitInputError;
   }

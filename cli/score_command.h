@@ -64,10 +64,6 @@ struct ScoreOptions {
 
 int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& messages);
 
-// The one place where a path given as UTF-8 text becomes a path of the file system, and back.
-std::filesystem::path PathFromUtf8(std::string_view text);
-std::string Utf8Of(const std::filesystem::path& path);
-
 // "LOG-NAME.skolp" beside the log `log` (UTF-8).
 std::string DefaultOutputFolder(std::string_view log);
 

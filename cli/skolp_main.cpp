@@ -18,6 +18,7 @@
 #include "cli/check_command.h"
 #include "cli/help_text.h"
 #include "cli/score_command.h"
+#include "cli/utf8_paths.h"
 #include "platform/ole_date_time.h"
 
 namespace {
@@ -87,6 +88,7 @@ std::optional<int> AddImpliedCommand(std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CUtf8CommandLine utf8Arguments(argc, argv);
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv, argv + argc);
   if (const std::optional<int> refused = AddImpliedCommand(args)) return *refused;

@@ -10,6 +10,9 @@ packages=(
   wine wine32:i386 xvfb xauth
   llvm clang libclang-rt-14-dev
   imagemagick libcli11-dev hamradio-files
+  # The fonts of Wine's dialogs: Tahoma and MS Sans Serif for the text, Marlett for the caption
+  # buttons (without it they show as "0 1 r").
+  fonts-wine
 )
 
 missing=()

@@ -6,6 +6,11 @@ exe=${1:?program}
 dir=$(cd "$(dirname "$exe")" && pwd)
 build=$dir
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  # The session and its prefix belong to a build tree; without one they would land in "/".
+  echo "wine_run.sh: $exe is not inside a build tree (no CMakeCache.txt above it)" >&2
+  exit 2
+fi
 export WINEPREFIX="$build/wineprefix" WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$build/wine-session.env" ]; then

@@ -58,6 +58,14 @@ start() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     wineserver -w
   fi
+  # Wine's own fonts (package fonts-wine): Tahoma and MS Sans Serif for the dialogs' text,
+  # Marlett for the caption buttons, which show as "0 1 r" without it. This Wine does not find
+  # them where the package puts them, but it does in the prefix's Fonts folder; a prefix made
+  # before the package was installed gets them at its next session.
+  local fonts=/usr/share/wine/fonts
+  if [ -f "$fonts/marlett.ttf" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+    cp "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
   wineserver -p
   # The first Wine process of a session starts Wine's own services, which live as long as the
   # wineserver and inherit that process's descriptors: start them here, with none of the
