@@ -115,6 +115,28 @@ TEST_F(CabrilloRunTest, ACabrilloLogScoresAsItsAdifTwin) {
   EXPECT_EQ(strict.qsoLines, 7u);
 }
 
+// A line that cannot be read is named by its line number, as the user finds it in an editor;
+// the rest is scored, and the exit status says that something was left out.
+TEST_F(CabrilloRunTest, NamesTheLinesOfACabrilloLogItCannotRead) {
+  const fs::path log = m_dir / "broken.cbr";
+  const std::string bytes =
+      "START-OF-LOG: 3.0\r\n"
+      "CALLSIGN: SM5XYZ\r\n"
+      "QSO: 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2QX 599 004 PEKKA\r\n"
+      "QSO: 14086 RY 2013-01-01 0801 SM5XYZ 599 002 ANNA LA9ZQ 599 011 JOHN S. HORNSBY\r\n"
+      "END-OF-LOG:\r\n";
+  WriteFile(log, bytes);
+  const Outcome run = Skolp({"score", log.string(), "--out", (m_dir / "out").string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("skolp: " + log.string() + ": line 4 at byte " +
+                         std::to_string(bytes.find("QSO: 14086")) +
+                         ": QSO: more columns than the exchange has, from \"S.\" on (a name of "
+                         "more than one word?)\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("\nTotal\t 1\t 1\t"), std::string::npos) << run.out;
+}
+
 // The kind of a log is told from its content: a Cabrillo log named .adi is scored, and files
 // skolp cannot read stop the run with what they look like, whatever their names.
 TEST_F(CabrilloRunTest, TellsTheKindOfALogFromItsContent) {

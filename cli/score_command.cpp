@@ -34,11 +34,16 @@ class WorkingDirectory {
   fs::path m_previous;
 };
 
+// What a QSO's number counts: the records of an ADIF log, the lines of a Cabrillo log.
+const char* PlaceName(const LogFile& log) {
+  return log.format == LogFormat::kCabrillo ? "line " : "record ";
+}
+
 // Reports every record that holds no usable QSO. False when the file as a whole is bad.
 bool ReportUnreadable(const std::string& name, const LogFile& log, std::ostream& messages) {
   for (const UnreadableRecord& record : log.unreadable) {
-    messages << "skolp: " << name << ": record " << record.number << " at byte " << record.offset
-             << ": " << record.reason << '\n';
+    messages << "skolp: " << name << ": " << PlaceName(log) << record.number << " at byte "
+             << record.offset << ": " << record.reason << '\n';
   }
   if (!log.headerError.empty()) {
     messages << "skolp: " << name << ": " << log.headerError << '\n';
@@ -114,7 +119,8 @@ std::size_t ReportUnclassified(const LogFile& log, const std::string& logName,
   log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
     if (!q.unclassified) return;
     ++count;
-    messages << "skolp: " << logName << ": record " << q.record << ": the country file knows "
+    messages << "skolp: " << logName << ": " << PlaceName(log) << q.record
+             << ": the country file knows "
              << "no country for " << t.Get(q.call) << "; the module gets no DXCC prefix\n";
   });
   return count;
