@@ -75,12 +75,18 @@ class CabrilloRunTest : public ::testing::Test {
 
 const fs::path kTestData = SKOLP_TESTDATA;
 
-// The bundled sample, scored as the demonstration scores it: the file to send in passes.
+// The bundled sample as an export run, with every header value an operator fills in and a
+// soapbox of two lines: the file to send in passes.
 TEST_F(CabrilloRunTest, TheSampleLogsCabrilloFileParsesStrictly) {
   const fs::path out = m_dir / "out";
+  // clang-format off
   const Outcome run = Skolp({"score", SKOLP_SAMPLE_LOG, "--cabrillo", "--out", out.string(),
-                             "--set", "NAME=Anna Svensson", "--set", "ADDRESS-CITY=Uppsala",
-                             "--set", "ADDRESS-COUNTRY=Sweden"});
+                             "--set", "NAME=Anna Svensson", "--set", "ADDRESS=Storgatan 1",
+                             "--set", "ADDRESS-CITY=Uppsala", "--set", "ADDRESS-POSTALCODE=753 20",
+                             "--set", "ADDRESS-COUNTRY=Sweden", "--set", "EMAIL=sm5xyz@example.org",
+                             "--set", "CLUB=Sample Radio Club", "--set", "CATEGORY-POWER=LOW",
+                             "--set", "SOAPBOX=Fine conditions on 40m.\nThanks for the QSOs!"});
+  // clang-format on
   ASSERT_EQ(run.status, 0) << run.err;
   const StrictCabrillo cabrillo = ParseCabrilloStrictly(ReadFile(out / "SM5XYZ.cbr"));
   EXPECT_TRUE(cabrillo.Ok()) << cabrillo.Report();
