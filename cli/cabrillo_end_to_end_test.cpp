@@ -75,12 +75,18 @@ class CabrilloRunTest : public ::testing::Test {
 
 const fs::path kTestData = SKOLP_TESTDATA;
 
-// The bundled sample, scored as the demonstration scores it: the file to send in passes.
+// The bundled sample as an export run, with every header value an operator fills in and a
+// soapbox of two lines: the file to send in passes.
 TEST_F(CabrilloRunTest, TheSampleLogsCabrilloFileParsesStrictly) {
   const fs::path out = m_dir / "out";
+  // clang-format off
   const Outcome run = Skolp({"score", SKOLP_SAMPLE_LOG, "--cabrillo", "--out", out.string(),
-                             "--set", "NAME=Anna Svensson", "--set", "ADDRESS-CITY=Uppsala",
-                             "--set", "ADDRESS-COUNTRY=Sweden"});
+                             "--set", "NAME=Anna Svensson", "--set", "ADDRESS=Storgatan 1",
+                             "--set", "ADDRESS-CITY=Uppsala", "--set", "ADDRESS-POSTALCODE=753 20",
+                             "--set", "ADDRESS-COUNTRY=Sweden", "--set", "EMAIL=sm5xyz@example.org",
+                             "--set", "CLUB=Sample Radio Club", "--set", "CATEGORY-POWER=LOW",
+                             "--set", "SOAPBOX=Fine conditions on 40m.\nThanks for the QSOs!"});
+  // clang-format on
   ASSERT_EQ(run.status, 0) << run.err;
   const StrictCabrillo cabrillo = ParseCabrilloStrictly(ReadFile(out / "SM5XYZ.cbr"));
   EXPECT_TRUE(cabrillo.Ok()) << cabrillo.Report();
@@ -113,6 +119,28 @@ TEST_F(CabrilloRunTest, ACabrilloLogScoresAsItsAdifTwin) {
   const StrictCabrillo strict = ParseCabrilloStrictly(written);
   EXPECT_TRUE(strict.Ok()) << strict.Report();
   EXPECT_EQ(strict.qsoLines, 7u);
+}
+
+// A line that cannot be read is named by its line number, as the user finds it in an editor;
+// the rest is scored, and the exit status says that something was left out.
+TEST_F(CabrilloRunTest, NamesTheLinesOfACabrilloLogItCannotRead) {
+  const fs::path log = m_dir / "broken.cbr";
+  const std::string bytes =
+      "START-OF-LOG: 3.0\r\n"
+      "CALLSIGN: SM5XYZ\r\n"
+      "QSO: 14085 RY 2013-01-01 0800 SM5XYZ 599 001 ANNA OH2QX 599 004 PEKKA\r\n"
+      "QSO: 14086 RY 2013-01-01 0801 SM5XYZ 599 002 ANNA LA9ZQ 599 011 JOHN S. HORNSBY\r\n"
+      "END-OF-LOG:\r\n";
+  WriteFile(log, bytes);
+  const Outcome run = Skolp({"score", log.string(), "--out", (m_dir / "out").string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("skolp: " + log.string() + ": line 4 at byte " +
+                         std::to_string(bytes.find("QSO: 14086")) +
+                         ": QSO: more columns than the exchange has, from \"S.\" on (a name of "
+                         "more than one word?)\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("\nTotal\t 1\t 1\t"), std::string::npos) << run.out;
 }
 
 // The kind of a log is told from its content: a Cabrillo log named .adi is scored, and files

@@ -1,5 +1,5 @@
-// The QSOs of a whole ADIF log, read and classified as the host would classify them, ready to
-// be handed to AddData0 in log order.
+// The QSOs of a whole ADIF or Cabrillo log, read and classified as the host would classify
+// them, ready to be handed to AddData0 in log order.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,8 @@ struct LogFile {
   }
 };
 
-// Reads and classifies every record of `bytes`, from its start to its end. Throws what the
-// reading throws (exhausted memory, a log whose texts outgrow CLogTexts).
+// Reads and classifies every record of `bytes`, from its start to its end: the records of an
+// ADIF log, the QSO lines of a Cabrillo log (cabrillo_log.h), told apart by their content
+// (log_format.h). A file of any other kind gives no QSO and `headerError` saying what it looks
+// like. Throws what the reading throws (exhausted memory, a log whose texts outgrow CLogTexts).
 LogFile ReadLogFile(std::string_view bytes, const CCountryFile& countries);

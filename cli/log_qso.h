@@ -64,7 +64,7 @@ class CLogTexts {
 };
 
 struct LogQso {
-  std::size_t record = 0;  // the ADIF record number
+  std::size_t record = 0;  // the ADIF record number, or the line of a Cabrillo log
   COleDateTime time;
   unsigned int freqHz = 0;
   bool freqFromBand = false;   // no FREQ: the band's lower edge stands in
