@@ -121,6 +121,37 @@ TEST_F(CabrilloRunTest, ACabrilloLogScoresAsItsAdifTwin) {
   EXPECT_EQ(strict.qsoLines, 7u);
 }
 
+// Loggers fill NAME from callbook look-ups, or leave the received name out: the Cabrillo file
+// still has one column per exchange field (NONAME for a name not logged). Without the operator's
+// own name no Cabrillo file is written at all: every QSO line would lack a column.
+TEST_F(CabrilloRunTest, EveryCabrilloFileHasAColumnForEveryExchangeField) {
+  const std::string qsos =
+      "<CALL:6>OH2ABC<QSO_DATE:8>20130101<TIME_ON:4>0800<BAND:3>20m<MODE:4>RTTY<STX:1>1"
+      "<SRX:2>17<NAME:15>JOHN S. HORNSBY<STATION_CALLSIGN:6>SM5XYZ<EOR>\n"
+      "<CALL:6>LA1ABC<QSO_DATE:8>20130101<TIME_ON:4>0801<BAND:3>20m<MODE:4>RTTY<STX:1>2"
+      "<SRX:1>5<STATION_CALLSIGN:6>SM5XYZ<EOR>\n"
+      "<CALL:6>OZ1ABC<QSO_DATE:8>20130101<TIME_ON:4>0802<BAND:3>40m<MODE:4>RTTY<STX:1>3"
+      "<SRX_STRING:8>009 JENS<STATION_CALLSIGN:6>SM5XYZ<EOR>\n";
+  const fs::path log = m_dir / "callbook.adi";
+  std::ofstream(log, std::ios::binary) << qsos;
+
+  const fs::path out = m_dir / "out";
+  const Outcome nameless = Skolp({"score", log.string(), "--out", out.string()});
+  EXPECT_EQ(nameless.status, 1);
+  EXPECT_NE(nameless.err.find("give it with --name"), std::string::npos) << nameless.err;
+  EXPECT_FALSE(fs::exists(out / "SM5XYZ.cbr"));
+
+  const Outcome run = Skolp({"score", log.string(), "--out", out.string(), "--name", "ANNA"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("2 QSOs have no usable received name"), std::string::npos) << run.err;
+  const std::string written = ReadFile(out / "SM5XYZ.cbr");
+  const StrictCabrillo strict = ParseCabrilloStrictly(written);
+  EXPECT_TRUE(strict.Ok()) << strict.Report() << written;
+  EXPECT_EQ(strict.qsoLines, 3u);
+  EXPECT_NE(written.find(" 017 NONAME\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find(" 009 JENS\r\n"), std::string::npos) << written;
+}
+
 // A line that cannot be read is named by its line number, as the user finds it in an editor;
 // the rest is scored, and the exit status says that something was left out.
 TEST_F(CabrilloRunTest, NamesTheLinesOfACabrilloLogItCannotRead) {

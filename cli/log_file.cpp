@@ -58,9 +58,8 @@ bool CabrilloQsoToLog(const CabrilloQso& line, std::string_view headerCall,
   qso.rstSent = texts.Add(line.sentRst);
   qso.rstRcvd = texts.Add(line.rcvdRst);
   qso.numberSent = texts.Add(line.sentSerial);
-  qso.exchRcvd =
-      texts.Add(line.rcvdName.empty() ? line.rcvdSerial : line.rcvdSerial + " " + line.rcvdName);
-  qso.noReceivedName = line.rcvdName.empty();
+  qso.exchRcvd = texts.Add(ReceivedExchange(line.rcvdSerial, line.rcvdName));
+  qso.noReceivedName = line.rcvdName.empty() && !line.rcvdSerial.empty();
   qso.ownCall = texts.AddUpper(line.sentCall.empty() ? headerCall : line.sentCall);
   qso.myName = texts.Add(line.sentName);
   qso.contestId = texts.Add(contest);

@@ -222,6 +222,14 @@ CLogTexts::Ref CLogTexts::AddLower(std::string_view text) {
   return ref;
 }
 
+std::string ReceivedExchange(std::string_view serial, std::string_view name) {
+  if (serial.empty()) return std::string(name);
+  std::string exchange(serial);
+  exchange += ' ';
+  exchange += name.empty() ? kNoReceivedName : name;
+  return exchange;
+}
+
 std::string_view BandOfFrequency(unsigned int hz) {
   for (const Band& band : kBands) {
     if (hz >= band.lowHz && hz <= band.highHz) return band.name;
@@ -356,10 +364,7 @@ bool ReadQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::strin
   std::string_view name = rcvd.name;
   if (name.empty()) name = SplitExchange(value(kN1mmExchange1)).name;
   if (name.empty() && IsOneWord(value(kName))) name = value(kName);
-  if (!name.empty()) {
-    if (!exchRcvd.empty()) exchRcvd += ' ';
-    exchRcvd += name;
-  }
+  exchRcvd = ReceivedExchange(exchRcvd, name);
 
   qso.call = texts.AddUpper(value(kCall));
   qso.band = texts.AddLower(band);
@@ -377,7 +382,8 @@ bool ReadQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::strin
                          : !sent.serial.empty()  ? sent.name
                                                  : std::string_view());
   qso.contestId = texts.Add(value(kContestId));
-  qso.noReceivedName = name.empty();
+  // A QSO without a received serial is refused whatever its name.
+  qso.noReceivedName = name.empty() && !exchRcvd.empty();
   return true;
 }
 

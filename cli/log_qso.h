@@ -23,7 +23,7 @@
 //     NAME, only when it is one word: loggers fill NAME from callbook look-ups ("JOHN S.
 //       HORNSBY"), which is not the name received on the air.
 //   An exchange field that holds more than one serial and one name is not used, with a note.
-//   No name found: the exchange is the serial alone and noReceivedName is set.
+//   No name found: the name is kNoReceivedName (ReceivedExchange); noReceivedName is set.
 // - CONTEST_ID, as written.
 // - the own call: STATION_CALLSIGN, else OPERATOR, upper case; MY_NAME, the operator's name.
 // A field the module receives must not hold a zero byte (it would end the host's text early),
@@ -79,7 +79,7 @@ struct LogQso {
   CLogTexts::Ref band = 0;
   CLogTexts::Ref contestId = 0;   // CONTEST_ID as written; may be empty
   bool bandFreqDisagree = false;  // BAND and FREQ both given, FREQ outside that band
-  bool noReceivedName = false;    // the received exchange holds no usable name
+  bool noReceivedName = false;    // a received serial, but no usable name
   // How the host would classify the call (SplitCall, CCountryFile::Classify); filled by the
   // log's reader (log_file.h), not by ReadLogQso.
   CLogTexts::Ref dxccPrefix = 0;  // empty when the country file knows no country for the call
@@ -94,6 +94,13 @@ struct LogQso {
 // field not used) is appended to `notes` when given.
 bool ReadLogQso(const AdifRecord& record, CLogTexts& texts, LogQso& qso, std::string& error,
                 std::vector<AdifNote>* notes = nullptr);
+
+// The received exchange as the module keeps it and the Cabrillo log shows it: one token per
+// field, "serial name". A name the log does not hold is kNoReceivedName, so that the Cabrillo
+// line keeps its columns and a sponsor's parser its letters; "" when there is no serial either
+// (the module refuses the QSO).
+inline constexpr std::string_view kNoReceivedName = "NONAME";
+std::string ReceivedExchange(std::string_view serial, std::string_view name);
 
 // The ADIF band of a frequency in Hz ("20m"), or "" outside every band.
 std::string_view BandOfFrequency(unsigned int hz);

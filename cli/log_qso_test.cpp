@@ -52,7 +52,7 @@ const Case kCases[] = {
     {"no BAND: the band of FREQ; a received number without a name; serials keep their digits",
      "<CALL:6>OZ1ABC<QSO_DATE:8>20130101<TIME_ON:4>1000<FREQ:8>3.580250<MODE:4>RTTY"
      "<STX:4>1234<SRX:3>000<EOR>",
-     "OZ1ABC 2013-01-01 10:00:00 3580250 80m RTTY   [1234] [000]  []"},
+     "OZ1ABC 2013-01-01 10:00:00 3580250 80m RTTY   [1234] [000 NONAME]  []"},
     {"no FREQ: the band's lower edge stands in",
      "<CALL:6>TF3ABC<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>15m<MODE:4>RTTY<EOR>",
      "TF3ABC 2013-01-01 10:00:00 21000000 15m RTTY   [] []  [] freq from band"},
@@ -67,7 +67,7 @@ const Case kCases[] = {
      "<C@LL:4>XXXX<CaLl:4>sm5a<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<M0DE:3>SSB"
      "<Mode:4>RTTY<MODE_:3>CW!<STATION_CALLSIGN_:2>XX<STATION_CALLSIGn:6>SM5XYZ<STX_STRINg:3>001"
      "<SRX_STRING:3>002<EOR>",
-     "SM5A 2013-01-01 10:00:00 14000000 20m RTTY   [001] [002] SM5XYZ [] freq from band"},
+     "SM5A 2013-01-01 10:00:00 14000000 20m RTTY   [001] [002 NONAME] SM5XYZ [] freq from band"},
     {"other fields, zero bytes in them included, do not matter",
      "<CALL:6>DL1ABC<QSO_DATE:8>20130101<TIME_ON:4>1000<BAND:3>20m<COMMENT:3>a\0b<EOR>"sv,
      "DL1ABC 2013-01-01 10:00:00 14000000 20m    [] []  [] freq from band"},
@@ -175,15 +175,15 @@ struct Checked {
 // and a note says why.
 const Checked kFrequencies[] = {
     {"a decimal comma", "<FREQ:6>14,085<BAND:3>20m",
-     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~47 FREQ \"14,085\" has a "
+     "F=14000000 20m from band | sent [] my [] | rcvd [] ~47 FREQ \"14,085\" has a "
      "decimal comma (ADIF writes MHz with a point): ignored; the QSO counts on BAND \"20m\""},
     {"a microwave frequency", "<FREQ:5>10368<BAND:3>3cm",
-     "F=0 3cm from band | sent [] my [] | rcvd [] no name ~47 FREQ \"10368\" is above "
+     "F=0 3cm from band | sent [] my [] | rcvd [] ~47 FREQ \"10368\" is above "
      "4294.967295 MHz, the highest the host takes: ignored; the QSO counts on BAND \"3cm\""},
     {"the highest frequency the host takes is kept", "<FREQ:11>4294.967295<BAND:3>3cm",
-     "F=4294967295 3cm disagree | sent [] my [] | rcvd [] no name"},
+     "F=4294967295 3cm disagree | sent [] my [] | rcvd []"},
     {"a FREQ in another band than BAND is kept, and flagged", "<FREQ:6>7.0355<BAND:3>20m",
-     "F=7035500 20m disagree | sent [] my [] | rcvd [] no name"},
+     "F=7035500 20m disagree | sent [] my [] | rcvd []"},
 };
 
 // The received exchange holds one word per field, "serial name", whatever the logger wrote; a
@@ -200,7 +200,7 @@ const Checked kExchanges[] = {
      "<BAND:3>20m<SRX_STRING:3>017<NAME:5>PEKKA",
      "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
     {"a callbook NAME of several words is no name", "<BAND:3>20m<SRX:2>17<NAME:15>JOHN S. HORNSBY",
-     "F=14000000 20m from band | sent [] my [] | rcvd [017] no name"},
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 NONAME] no name"},
     {"SRX_STRING's name wins over a callbook NAME",
      "<BAND:3>20m<SRX_STRING:8>017 JOHN<NAME:15>JOHN S. HORNSBY",
      "F=14000000 20m from band | sent [] my [] | rcvd [017 JOHN]"},
@@ -215,36 +215,36 @@ const Checked kExchanges[] = {
      "F=14000000 20m from band | sent [] my [] | rcvd [005 JUHA] ~66 SRX_STRING \"017 JOHN S\" is "
      "not one serial and one name: not used"},
     {"SRX_STRING with a report before the serial", "<BAND:3>20m<SRX_STRING:7>599 017",
-     "F=14000000 20m from band | sent [] my [] | rcvd [017] no name"},
+     "F=14000000 20m from band | sent [] my [] | rcvd [017 NONAME] no name"},
     {"SRX_STRING with a report, the serial and the name",
      "<BAND:3>20m<SRX_STRING:13>579 017 PEKKA",
      "F=14000000 20m from band | sent [] my [] | rcvd [017 PEKKA]"},
     {"a report alone is a serial", "<BAND:3>20m<SRX_STRING:3>599",
-     "F=14000000 20m from band | sent [] my [] | rcvd [599] no name"},
+     "F=14000000 20m from band | sent [] my [] | rcvd [599 NONAME] no name"},
     {"SRX_STRING of two serials, the first no report, is not used",
      "<BAND:3>20m<SRX:1>5<SRX_STRING:7>017 018",
-     "F=14000000 20m from band | sent [] my [] | rcvd [005] no name ~66 SRX_STRING \"017 018\" is "
+     "F=14000000 20m from band | sent [] my [] | rcvd [005 NONAME] no name ~66 SRX_STRING \"017 018\" is "
      "not one serial and one name: not used"},
     {"SRX_STRING of three serials is not used", "<BAND:3>20m<SRX_STRING:11>599 017 018",
-     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"599 017 018\" "
+     "F=14000000 20m from band | sent [] my [] | rcvd [] ~58 SRX_STRING \"599 017 018\" "
      "is not one serial and one name: not used"},
     {"SRX_STRING of five words is not used", "<BAND:3>20m<SRX_STRING:9>A B C D E",
-     "F=14000000 20m from band | sent [] my [] | rcvd [] no name ~58 SRX_STRING \"A B C D E\" is "
+     "F=14000000 20m from band | sent [] my [] | rcvd [] ~58 SRX_STRING \"A B C D E\" is "
      "not one serial and one name: not used"},
     {"no exchange at all", "<BAND:3>20m",
-     "F=14000000 20m from band | sent [] my [] | rcvd [] no name"},
+     "F=14000000 20m from band | sent [] my [] | rcvd []"},
     {"STX_STRING with serial and name: the name stands in for MY_NAME",
      "<BAND:3>20m<STX_STRING:8>007 ANNA<STX:1>9",
-     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
+     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd []"},
     {"MY_NAME wins over STX_STRING's name", "<BAND:3>20m<STX_STRING:8>007 ANNA<MY_NAME:4>KAJA",
-     "F=14000000 20m from band | sent [007] my [KAJA] | rcvd [] no name"},
+     "F=14000000 20m from band | sent [007] my [KAJA] | rcvd []"},
     {"STX_STRING with report, serial and name", "<BAND:3>20m<STX_STRING:12>599 007 ANNA",
-     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd [] no name"},
+     "F=14000000 20m from band | sent [007] my [ANNA] | rcvd []"},
     {"STX_STRING with a name alone: the serial from STX", "<BAND:3>20m<STX_STRING:4>ANNA<STX:2>12",
-     "F=14000000 20m from band | sent [012] my [] | rcvd [] no name"},
+     "F=14000000 20m from band | sent [012] my [] | rcvd []"},
     {"STX_STRING of one word and no STX is the sent number, as written",
      "<BAND:3>20m<STX_STRING:3>A12",
-     "F=14000000 20m from band | sent [A12] my [] | rcvd [] no name"},
+     "F=14000000 20m from band | sent [A12] my [] | rcvd []"},
 };
 
 const Checked kExchangeErrors[] = {

@@ -20,6 +20,7 @@
 #include "cli/submission_checks.h"
 #include "cli/utf8_paths.h"
 #include "frame/module.h"
+#include "platform/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -327,6 +328,14 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
 
   const WorkingDirectory restore;
   if (!EnterOutputFolder(outDir, messages)) return kExitInputError;
+  // The module takes the name of its settings first, then the run's. Every QSO line of the
+  // Cabrillo log holds the name sent: without one the lines would lack a column.
+  if (!options.live && name.empty() &&
+      ReadSettingText(SystemEnv().Settings(), kKeyMyName).empty()) {
+    messages << "skolp: no operator name: the log has no MY_NAME, and every QSO line of the "
+             << "Cabrillo log holds the name you sent; give it with --name\n";
+    return kExitInputError;
+  }
 
   std::ostream nowhere(nullptr);
   CScorerUi ui(options.header, options.quiet ? nowhere : messages);
@@ -340,7 +349,7 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   reset.end = end;
   reset.operatorName = name;
   module.Reset(reset);
-  // Empty only when neither the settings nor the run gave a name.
+  // Empty only in a live run when neither the settings nor the run gave a name.
   if (module.g_strMyName.empty() && !options.quiet) {
     messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
              << "number only\n";

@@ -103,9 +103,6 @@ TEST_F(SkolpTest, ScoresTheSampleAndWritesTheCabrilloLog) {
   EXPECT_EQ(run.out, report);
   EXPECT_EQ(run.err,
             "skolp: 320 records: 315 QSOs counted, 5 refused (listed in err.txt), 0 unreadable\n"
-            "skolp: " SKOLP_SAMPLE_LOG
-            ": 2 QSOs have no usable received name: record 78 (OZ4FO), "
-            "record 189 (SM7IH); their exchanges hold the number only\n"
             "skolp: wrote " +
                 (out / "SM5XYZ.cbr").string() +
                 "\n"
@@ -204,7 +201,7 @@ TEST_F(SkolpTest, ReportsUnreadableRecordsScoresTheRestAndFailsWithOne) {
   const fs::path log = m_dir / "broken.adi";
   WriteFile(log,
             "<CALL:6>OH2ABC<QSO_DATE:8>20130101<TIME_ON:4>0800<BAND:3>20m<MODE:4>RTTY<STX:1>1"
-            "<SRX:2>17<NAME:5>PEKKA<STATION_CALLSIGN:6>SM5XYZ<EOR>\n"
+            "<SRX:2>17<NAME:5>PEKKA<STATION_CALLSIGN:6>SM5XYZ<MY_NAME:4>ANNA<EOR>\n"
             "<CALL:6>LA1ABC<QSO_DATE:8>20131301<TIME_ON:4>0801<BAND:3>20m<EOR>\n"
             // No tag after the data: a length past the end that no re-reading can mend.
             "<CALL:6>OZ1ABC<QSO_DATE:8>20130101<TIME_ON:4>0802<BAND:3>20m<NAME:40>x\n");
@@ -212,12 +209,12 @@ TEST_F(SkolpTest, ReportsUnreadableRecordsScoresTheRestAndFailsWithOne) {
   EXPECT_EQ(run.status, 1);
   const std::string name = log.string();
   EXPECT_NE(run.err.find("skolp: " + name +
-                         ": record 2 at byte 134: QSO_DATE \"20131301\" with "
+                         ": record 2 at byte 149: QSO_DATE \"20131301\" with "
                          "TIME_ON \"0801\" is no date and time\n"),
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("skolp: " + name +
-                         ": record 3 at byte 260: the length 40 of <NAME> "
+                         ": record 3 at byte 275: the length 40 of <NAME> "
                          "runs past the end of the file\n"),
             std::string::npos)
       << run.err;
@@ -380,7 +377,8 @@ std::string Qso(const std::string& call, const std::string& date, const std::str
   };
   return field("CALL", call) + field("QSO_DATE", date) + field("TIME_ON", time) +
          field("BAND", band) + field("STATION_CALLSIGN", "SM5XYZ") + field("STX", "1") +
-         field("SRX", "17") + field("NAME", "PEKKA") + extra + "<EOR>\n";
+         field("SRX", "17") + field("NAME", "PEKKA") + field("MY_NAME", "ANNA") + extra +
+         "<EOR>\n";
 }
 
 const std::string kRtty = "<MODE:4>RTTY";

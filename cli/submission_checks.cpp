@@ -211,7 +211,7 @@ struct Checker {
     if (without.empty()) return;
     Warn(Count(without.size(), "QSO has", "QSOs have") + " no usable received name: " +
              Listed(without, [&](std::size_t i) { return Where(i, Text(log.qsos[i].call)); }) +
-             "; their exchanges hold the number only",
+             "; their Cabrillo lines give the name as NONAME",
          false);
   }
 };

@@ -156,8 +156,8 @@ TEST(SubmissionChecks, NamesTheRecordsOfEachWarning) {
        "record 3 (XX1C), record 4 (XX1D), record 5 (XX1E) and 2 more; the module gets no DXCC "
        "prefix for them (a newer cty.dat may know them)\n"
        "- 7 QSOs have no usable received name: record 1 (XX1A), record 2 (XX1B), record 3 "
-       "(XX1C), record 4 (XX1D), record 5 (XX1E) and 2 more; their exchanges hold the number "
-       "only\n"},
+       "(XX1C), record 4 (XX1D), record 5 (XX1E) and 2 more; their Cabrillo lines give the "
+       "name as NONAME\n"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(Texts(CheckForSubmission(Log(c.qsos), c.window)), c.expected) << c.what;
