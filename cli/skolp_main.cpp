@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/report_command.h"
 #include "cli/score_command.h"
 #include "platform/ole_date_time.h"
 
@@ -93,11 +94,54 @@ int main(int argc, char** argv) {
   score->add_flag("-q,--quiet", options.quiet,
                   "no summary and no \"File produced\" note on standard error; errors still");
 
+  // skolp report: the analysis page of one log.
+  ReportOptions reportOptions;
+  reportOptions.countryFile = options.countryFile;
+  std::string reportName, reportStart, reportEnd, reportOut, reportJson;
+  CLI::App* report = app.add_subcommand(
+      "report",
+      "Analyse LOG: write one HTML page (report.html, charts included, opens offline) with the "
+      "module's result, the rate sheet and graph, off-times, band changes, the multipliers and "
+      "the call areas still missing, and what the module refused. Exit status as score's.");
+  report->add_option("LOG", reportOptions.log, "the ADIF or Cabrillo log to analyse")->required();
+  report->add_option("-o,--out", reportOut,
+                     "the folder for report.html, made when missing (default: LOG-NAME.skolp "
+                     "beside the log)");
+  report->add_option("--json", reportJson, "also write the page's figures as JSON to this file");
+  report->add_option("--off-time", reportOptions.offTimeMinutes,
+                     "the shortest gap between two QSOs that counts as an off-time, in minutes")
+      ->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  report->add_option("--call", reportOptions.call,
+                     "the own call sign (default: STATION_CALLSIGN, else OPERATOR, of the log)");
+  report->add_option("--name", reportName,
+                     "the operator name sent in every exchange (default: MY_NAME of the log)");
+  report->add_option("--cty", reportOptions.countryFile, "the country file cty.dat")
+      ->capture_default_str();
+  report->add_option("--start", reportStart, "the contest's first day, YYYY-MM-DD");
+  report->add_option("--end", reportEnd, "the contest's last day, YYYY-MM-DD");
+  report->add_flag("-q,--quiet", reportOptions.quiet, "no summary on standard error");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? kExitSuccess : kExitUsageError;
+  }
+
+  if (report->parsed()) {
+    if (report->count("--name") > 0) reportOptions.name = reportName;
+    if (report->count("--out") > 0) reportOptions.outDir = reportOut;
+    if (report->count("--json") > 0) reportOptions.json = reportJson;
+    for (const auto& [text, date, option] : {std::tuple{&reportStart, &reportOptions.start, "--start"},
+                                             {&reportEnd, &reportOptions.end, "--end"}}) {
+      if (report->count(option) == 0) continue;
+      *date = ParseDate(*text);
+      if (date->value().GetStatus() != COleDateTime::valid) {
+        return UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
+      }
+    }
+    return RunReport(reportOptions, std::cerr);
   }
 
   if (score->count("--name") > 0) options.name = name;

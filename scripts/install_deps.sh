@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386 xvfb xauth
   llvm clang libclang-rt-14-dev
   imagemagick libcli11-dev hamradio-files
+  chromium libjs-chart.js
 )
 
 missing=()
