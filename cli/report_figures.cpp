@@ -111,6 +111,27 @@ void GatherRates(ReportFigures& f, const std::vector<Counted>& byTime) {
   }
 }
 
+void GatherBandStrip(ReportFigures& f, const std::vector<Counted>& byTime) {
+  const int64_t minimum = f.offTimeMinimum * int64_t{60};
+  std::vector<int64_t> perBand(f.bands.size(), 0);
+  for (std::size_t i = 0; i < byTime.size();) {
+    // The QSOs of one minute, and the band most of them were on.
+    const int64_t minute = FloorTo(byTime[i].time, 60);
+    std::fill(perBand.begin(), perBand.end(), 0);
+    int band = byTime[i].band;
+    int64_t qsos = 0;
+    for (; i < byTime.size() && byTime[i].time < minute + 60; ++i, ++qsos) {
+      if (++perBand[byTime[i].band] > perBand[band]) band = byTime[i].band;
+    }
+    std::vector<ReportFigures::BandRun>& strip = f.bandStrip;
+    if (strip.empty() || strip.back().band != band || minute - strip.back().end >= minimum) {
+      strip.push_back({band, minute, minute, 0});
+    }
+    strip.back().end = minute;
+    strip.back().qsos += qsos;
+  }
+}
+
 void GatherOperating(ReportFigures& f, const std::vector<Counted>& byTime) {
   if (byTime.empty()) return;
   f.firstQso = byTime.front().time;
@@ -129,6 +150,7 @@ void GatherOperating(ReportFigures& f, const std::vector<Counted>& byTime) {
     ++f.bandRuns.back().qsos;
   }
   f.bandChanges = static_cast<int64_t>(f.bandRuns.size()) - 1;
+  GatherBandStrip(f, byTime);
 }
 
 // Gives each entry of the module's worked lists the QSO that first brought it: the lists are in

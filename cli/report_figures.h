@@ -101,6 +101,11 @@ struct ReportFigures {
   };
   std::vector<BandRun> bandRuns;
   int64_t bandChanges = 0;  // bandRuns.size() - 1, 0 without QSOs
+  // The band-over-time strip, to the minute: each minute with QSOs is on the band of most of
+  // them (the earlier QSO's band on a tie), and minutes on one band join into one entry unless
+  // an off-time lies between them. As long as the runs where the band changes every few
+  // minutes, and never more entries than minutes with QSOs.
+  std::vector<BandRun> bandStrip;
 
   // Each multiplier of the module's worked lists, with the time of the QSO that first gave it.
   struct NewMultiplier {

@@ -148,6 +148,25 @@ TEST(ReportFigures, OffTimesBandChangesAndTheScoreOverTime) {
   EXPECT_EQ(f.bandRuns[1].start, At("084500"));
   EXPECT_EQ(f.bandRuns[1].end, At("095500"));
 
+  // The strip joins a band's minutes up to an off-time.
+  const struct {
+    const char* band;
+    const char* start;
+    const char* end;
+    int64_t qsos;
+  } kStrip[] = {{"20m", "080000", "082000", 4},
+                {"40m", "084500", "091000", 2},
+                {"40m", "095500", "095500", 1},
+                {"20m", "102500", "102500", 1},
+                {"40m", "104000", "104000", 1}};
+  ASSERT_EQ(f.bandStrip.size(), std::size(kStrip));
+  for (std::size_t i = 0; i < std::size(kStrip); ++i) {
+    EXPECT_EQ(f.bands[f.bandStrip[i].band], kStrip[i].band) << i;
+    EXPECT_EQ(f.bandStrip[i].start, At(kStrip[i].start)) << i;
+    EXPECT_EQ(f.bandStrip[i].end, At(kStrip[i].end)) << i;
+    EXPECT_EQ(f.bandStrip[i].qsos, kStrip[i].qsos) << i;
+  }
+
   // Ten-minute periods from 08:00 to 10:40; the last one ends with the module's score.
   ASSERT_EQ(f.periods.size(), 17u);
   EXPECT_EQ(f.periods[0].perBand[Row(f, "20m")], 3);
@@ -157,6 +176,22 @@ TEST(ReportFigures, OffTimesBandChangesAndTheScoreOverTime) {
   for (std::size_t p = 1; p < f.periods.size(); ++p) {
     EXPECT_GE(f.periods[p].score, f.periods[p - 1].score) << p;
   }
+}
+
+TEST(ReportFigures, TheStripPutsAMinuteOnTheBandOfMostOfItsQsos) {
+  // 12:00 has one QSO on 20 m and two on 40 m; 12:01 one on each: the earlier one's band.
+  const auto s = ScoreAndGather("test<EOH>" + Qso("SM5AA", "120010", "20m") +
+                                Qso("SM5BB", "120020", "40m") + Qso("SM5CC", "120030", "40m") +
+                                Qso("SM5DD", "120110", "20m") + Qso("SM5EE", "120120", "40m"));
+  const ReportFigures& f = s->figures;
+  ASSERT_EQ(s->scored.accepted, 5u);
+  EXPECT_EQ(f.bandChanges, 3);
+  ASSERT_EQ(f.bandStrip.size(), 2u);
+  EXPECT_EQ(f.bands[f.bandStrip[0].band], "40m");
+  EXPECT_EQ(f.bandStrip[0].qsos, 3);
+  EXPECT_EQ(f.bands[f.bandStrip[1].band], "20m");
+  EXPECT_EQ(f.bandStrip[1].start, At("120100"));
+  EXPECT_EQ(f.bandStrip[1].qsos, 2);
 }
 
 TEST(ReportFigures, MultipliersAreTheModulesWithTheTimeTheyCame) {
@@ -224,9 +259,10 @@ TEST(ReportFigures, RefusedDupesIdenticalAndUnknownCalls) {
 }
 
 TEST(ReportFigures, ALogWithoutCountedQsosHasEmptyFigures) {
-  for (const std::string& adif : {std::string("<EOH>"), "<EOH>" + Qso("SM7CC", "1000", "20m", "CW")}) {
+  for (const std::string& adif : {std::string("test<EOH>"), "test<EOH>" + Qso("SM7CC", "1000", "20m", "CW")}) {
     const auto s = ScoreAndGather(adif);
     const ReportFigures& f = s->figures;
+    EXPECT_TRUE(s->log.unreadable.empty() && s->log.headerError.empty()) << adif;
     EXPECT_TRUE(f.hours.empty()) << adif;
     EXPECT_TRUE(f.periods.empty()) << adif;
     EXPECT_TRUE(f.offTimes.empty()) << adif;

@@ -162,8 +162,8 @@ void WriteOperating(JsonWriter& w, const ReportFigures& f) {
 
   w.Key("bandChanges"), w.Open('{');
   w.Key("count"), w.Number(f.bandChanges);
-  w.Key("runs"), w.Open('[');
-  for (const ReportFigures::BandRun& run : f.bandRuns) {
+  w.Key("strip"), w.Open('[');
+  for (const ReportFigures::BandRun& run : f.bandStrip) {
     w.Open('{');
     w.Key("band"), w.String(f.bands[run.band]);
     w.Key("start"), w.Time(run.start);

@@ -12,7 +12,7 @@ declare -A allowed=(
   [cabrillo]="engine platform resources"
   [multiplier_window]="engine platform resources"
   [frame]="engine report cabrillo multiplier_window platform resources"
-  [cli]="frame engine cabrillo platform"
+  [cli]="frame engine report cabrillo platform"
 )
 
 status=0

@@ -108,8 +108,8 @@
     s.append(el('p', { id: 'band-change-count' }, b.count + ' band changes.'));
     const order = data.bands;
     chart(s, 'band-chart', { type: 'bar', data: { labels: order, datasets: [{ label: 'on the band',
-      data: b.runs.map(r => ({ y: r.band, x: [minuteOf(r.start), minuteOf(r.end) + 1] })),
-      backgroundColor: b.runs.map(r => colourOf(r.band, order.indexOf(r.band))), barPercentage: 0.9, categoryPercentage: 1 }] },
+      data: b.strip.map(r => ({ y: r.band, x: [minuteOf(r.start), minuteOf(r.end) + 1] })),
+      backgroundColor: b.strip.map(r => colourOf(r.band, order.indexOf(r.band))), barPercentage: 0.9, categoryPercentage: 1 }] },
       options: { indexAxis: 'y', plugins: { legend: { display: false } }, scales: { x: timeAxis } } }, true);
   })();
 
@@ -171,7 +171,13 @@
   // Refused, dupes, unknown calls.
   (function () {
     const s = section('problems');
-    const entries = list => table(['Record', 'Call', 'Band', 'Time'], list.map(e => [e.record, e.call, e.band, e.time]));
+    // Long lists are cut on the page (a made-up log can hold tens of thousands of dupes); the
+    // page's data and the JSON file hold them all.
+    const shown = 500;
+    const entries = list => {
+      const t = table(['Record', 'Call', 'Band', 'Time'], list.slice(0, shown).map(e => [e.record, e.call, e.band, e.time]));
+      return list.length > shown ? el('div', {}, t, p('The first ' + shown + ' of ' + list.length + ' shown; skolp report --json lists them all.', 'note')) : t;
+    };
     s.append(el('h3', {}, 'Refused by the module (err.txt): ' + data.refused.length));
     if (data.refused.length) s.append(el('pre', { id: 'refused' }, data.refused.join('\n')));
     s.append(el('h3', {}, 'Dupes (the call already worked on the band): ' + data.dupes.length));
