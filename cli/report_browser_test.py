@@ -7,7 +7,8 @@ opens it, and the test checks what is on the screen.
 - the result table and the score line are the module's result for the log (a result text known
   to be right, and the text `skolp score` prints for the log), and the page's figures are those
   of the JSON skolp wrote;
-- the time from navigation start to the last chart drawn, as the page measures it;
+- the time from navigation start to the last chart drawn, as the page measures it, under
+  --max-open-ms;
 - a screenshot of the whole page.
 
 Chromium runs with --no-sandbox only as root, where its sandbox refuses to start.
@@ -172,6 +173,8 @@ def main():
     parser.add_argument("--out", required=True, help="a folder of the test's own")
     parser.add_argument("--screenshot", help="where to save the screenshot (PNG)")
     parser.add_argument("--timeout", type=float, default=240, help="seconds per Chromium run")
+    parser.add_argument("--max-open-ms", type=int, default=2000,
+                        help="the longest time from navigation start to the last chart drawn")
     options = parser.parse_args()
 
     if not shutil.which("chromium"):
@@ -202,6 +205,8 @@ def main():
     print("page drawn %s ms after navigation start (Chromium run %.1f s)" % (rendered.group(1), seconds))
 
     checks = Checks()
+    checks.expect(int(rendered.group(1)) < options.max_open_ms,
+                  "the page took %s ms to draw, more than %d" % (rendered.group(1), options.max_open_ms))
     height = 4200
     if options.expected_result:
         probe = out / "probe.html"
