@@ -92,8 +92,7 @@ int RunReport(const ReportOptions& options, std::ostream& messages) {
   const std::optional<LogFile> log = ReadLog(options, messages);
   if (!log) return kExitInputError;
 
-  ScoreRun run = RunOfLog(*log, options.call, options.name, options.start, options.end);
-  run.askCallCheck = true;
+  const ScoreRun run = RunOfLog(*log, options.call, options.name, options.start, options.end);
   MemoryEnv env;
   CModule module({env, NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
   const ScoredLog scored = ScoreLog(module, *log, run);

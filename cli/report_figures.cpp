@@ -264,7 +264,7 @@ void GatherLogEntries(ReportFigures& f, const LogFile& log, const ScoredLog& sco
     const LogQso& q = log.qsos[i];
     const ReportFigures::LogEntry entry{q.record, log.texts.Get(q.call), log.texts.Get(q.band),
                                         TimeSeconds(q.time)};
-    if (scored.qsos[i].accepted && scored.qsos[i].check == kDupe) f.dupes.push_back(entry);
+    if (scored.qsos[i].accepted && scored.qsos[i].dupe) f.dupes.push_back(entry);
     if (scored.qsos[i].accepted && !scored.qsos[i].stored) f.identical.push_back(entry);
     if (q.unclassified) f.unknownCalls.push_back(entry);
   }

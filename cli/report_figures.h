@@ -144,7 +144,8 @@ struct ReportFigures {
   };
   std::vector<ContinentRow> continents;
 
-  // What the module refused (its "err.txt" lines), the dupes the call check named, the QSOs
+  // What the module refused (its "err.txt" lines), the QSOs with a call already in the module's
+  // list on their band (dupes; a refused QSO is listed as refused only), the QSOs
   // it stored once because an equal record was there, and the calls the country file does
   // not know.
   struct LogEntry {
@@ -159,7 +160,7 @@ struct ReportFigures {
   std::vector<LogEntry> unknownCalls;
 };
 
-// The figures of `log`, scored by `contest`'s module into `scored` (with askCallCheck), its
+// The figures of `log`, scored by `contest`'s module into `scored`, its
 // UBN file's text `ubnText`. `contest` must be the one ScoreLog ran.
 ReportFigures GatherFigures(const LogFile& log, const ScoredLog& scored, const CContest& contest,
                             const std::string& ubnText, int offTimeMinimum);

@@ -67,8 +67,7 @@ std::unique_ptr<Scored> ScoreAndGather(const std::string& adif, int offTime = 30
   s->log = ReadLogFile(adif, countries);
   s->module = std::make_unique<CModule>(
       Platform{s->env, NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
-  ScoreRun run = RunOfLog(s->log, "", std::nullopt, std::nullopt, std::nullopt);
-  run.askCallCheck = true;
+  const ScoreRun run = RunOfLog(s->log, "", std::nullopt, std::nullopt, std::nullopt);
   s->scored = ScoreLog(*s->module, s->log, run);
   s->figures =
       GatherFigures(s->log, s->scored, s->module->Contest(), s->env.FileText("err.txt"), offTime);
@@ -248,6 +247,14 @@ TEST(ReportFigures, RefusedDupesIdenticalAndUnknownCalls) {
   EXPECT_EQ(Records(f.identical), std::vector<std::size_t>{8});
   ASSERT_EQ(f.unknownCalls.size(), 1u);
   EXPECT_EQ(f.unknownCalls[0].call, "ZZ9ZZ");
+
+  // A call without a DXCC prefix is a dupe all the same when worked twice on a band (the call
+  // check would not say so, for want of a prefix); a refused QSO is no dupe.
+  const auto twice = ScoreAndGather("test<EOH>" + Qso("ZZ9ZZ", "1000", "20m") +
+                                    Qso("ZZ9ZZ", "1005", "20m") +
+                                    Qso("ZZ9ZZ", "1010", "20m", "CW") + Qso("ZZ9ZZ", "1015", "40m"));
+  EXPECT_EQ(Records(twice->figures.dupes), std::vector<std::size_t>{2});
+  EXPECT_EQ(twice->figures.unknownCalls.size(), 4u);
 
   const int m20 = Row(f, "20m"), m40 = Row(f, "40m");
   ASSERT_EQ(f.continents.size(), 3u);  // "", EU, NA

@@ -81,15 +81,7 @@ ScoredLog ScoreLog(CModule& module, const LogFile& log, const ScoreRun& run) {
   log.ForEachQso([&](const CLogTexts& texts, const LogQso& q) {
     const QsoFields fields = HostQsoFields(texts, q, run.ownCall, run.callGiven);
     ScoredQso answer;
-    if (run.askCallCheck) {
-      CallQuery query;
-      query.call = fields.call;
-      query.band = fields.band;
-      query.otherBand = fields.band;
-      query.prefix = fields.prefix;
-      query.areaSource = fields.areaSource;
-      answer.check = module.Contest().CheckCall(query).result;
-    }
+    answer.dupe = list.HasCallOnBand(fields.call, fields.band);
     const std::size_t before = list.GetCount();
     answer.accepted = module.AddQso(fields) != 0;
     answer.stored = list.GetCount() > before;

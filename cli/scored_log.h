@@ -25,16 +25,15 @@ struct ScoreRun {
   COleDateTime start;
   COleDateTime end;
   bool cabrillo = false;   // an export run
-  // Ask the call check about each QSO before adding it, as the host does while the call is
-  // typed; the answers land in ScoredQso::check.
-  bool askCallCheck = false;
 };
 
 // The module's answers about one QSO of the log.
 struct ScoredQso {
   bool accepted = false;       // AddData0 said it may count
   bool stored = false;         // it was added to the QSO list (an equal record was not there)
-  int check = kNoNewMultiplier;  // the call check's answer before adding (with askCallCheck)
+  // The module's QSO list held the call on the QSO's band before it was added: a dupe, as the
+  // call check names it (which also names none for a call without a DXCC prefix).
+  bool dupe = false;
 };
 
 struct ScoredLog {
