@@ -33,8 +33,8 @@ class MemoryEnv : public Env {
   // spells its keys one way).
   class Profiles : public ProfileStore {
    public:
-    std::string Read(std::string_view section, std::string_view key,
-                     std::string_view defaultValue, std::string_view file) override;
+    std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue,
+                     std::string_view file) override;
     bool Write(std::string_view section, std::string_view key, std::string_view value,
                std::string_view file) override;
 

@@ -48,8 +48,11 @@ try {
   frame.onload = () => {
     const w = frame.contentWindow, d = frame.contentDocument;
     const text = id => { const e = d.getElementById(id); return e ? e.textContent : null; };
-    const cells = id => { const t = d.getElementById(id);
-      return t ? [...t.querySelectorAll('tr')].map(r => [...r.children].map(c => c.textContent)) : null; };
+    const cells = id => {
+      const t = d.getElementById(id);
+      if (!t) return null;
+      return [...t.querySelectorAll('tr')].map(r => [...r.children].map(c => c.textContent));
+    };
     const canvases = [...d.querySelectorAll('canvas')].map(c => {
       const pixels = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       let painted = 0;
@@ -63,7 +66,7 @@ try {
       canvases: canvases,
       resultTable: cells('result-table'),
       scoreLine: text('score-line'),
-      resultText: d.querySelector('#result pre') ? d.querySelector('#result pre').textContent : null,
+      resultText: (d.querySelector('#result pre') || {}).textContent,
       rateTable: cells('rate-table'),
       bestRates: text('best-rates'),
       onTime: text('on-time'),
@@ -94,7 +97,8 @@ class Checks:
         return ok
 
     def equal(self, seen, expected, what):
-        return self.expect(seen == expected, "%s: page shows %r, expected %r" % (what, seen, expected))
+        return self.expect(seen == expected,
+                           "%s: page shows %r, expected %r" % (what, seen, expected))
 
 
 def chromium(args, out_dir, timeout):
@@ -112,7 +116,8 @@ def module_rows(result_text):
     rows = []
     for line in result_text.splitlines():
         cells = [c.strip() for c in line.split("\t")]
-        if len(cells) == 13 and (cells[0].endswith("m") or cells[0] == "Total") and cells[1].isdigit():
+        is_row = cells[0].endswith("m") or cells[0] == "Total"
+        if len(cells) == 13 and is_row and cells[1].isdigit():
             rows.append(cells)
     return rows
 
@@ -223,7 +228,8 @@ def main():
                               "--dump-dom", probe.as_uri()], out, options.timeout)
         found = re.search(r'<pre id="probe-out">(.*?)</pre>', result.stdout, re.S)
         if not found or found.group(1) == "pending":
-            print("the probe did not read the page:\n" + result.stdout[-2000:] + result.stderr[-3000:])
+            print("the probe did not read the page:\n" + result.stdout[-2000:] +
+                  result.stderr[-3000:])
             return 1
         seen = json.loads(html.unescape(found.group(1)))
         if "probeError" in seen:

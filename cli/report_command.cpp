@@ -101,8 +101,8 @@ int RunReport(const ReportOptions& options, std::ostream& messages) {
   const std::string json = ReportJson(figures);
   const std::string title = "SKOLP-NY-RTTY analysis: " + figures.ownCall;
 
-  const fs::path folder = options.outDir ? fs::path(*options.outDir)
-                                         : fs::path(SkolpFolderOf(options.log));
+  const fs::path folder =
+      options.outDir ? fs::path(*options.outDir) : fs::path(SkolpFolderOf(options.log));
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
@@ -114,8 +114,8 @@ int RunReport(const ReportOptions& options, std::ostream& messages) {
   if (options.json && !WriteWhole(*options.json, json, messages)) return kExitInputError;
 
   if (!options.quiet) {
-    messages << "skolp: " << log->records << " records: " << scored.accepted
-             << " QSOs counted, " << scored.refused << " refused, " << log->unreadable.size()
+    messages << "skolp: " << log->records << " records: " << scored.accepted << " QSOs counted, "
+             << scored.refused << " refused, " << log->unreadable.size()
              << " unreadable; claimed score " << figures.claimedScore << '\n';
     if (!figures.unknownCalls.empty()) {
       messages << "skolp: " << figures.unknownCalls.size()

@@ -46,7 +46,7 @@ struct ReportFigures {
   };
   std::string resultText;  // "\n" line ends
   std::vector<Row> rows;
-  Row totals;              // band "Total"; qsos: every record of the module's list
+  Row totals;  // band "Total"; qsos: every record of the module's list
   int64_t totalQsos = 0;
   int32_t claimedScore = 0;
   std::string scoreLine;  // "Claimed score: 315 x (57 + ...) = 65205"
@@ -133,8 +133,8 @@ struct ReportFigures {
     std::vector<std::string> elsewhere;
     std::size_t elsewhereCount = 0;
   };
-  using AreaGrid = std::array<std::array<std::array<AreaCell, 10>, kContestBandCount>,
-                              kCountryGroups>;
+  using AreaGrid =
+      std::array<std::array<std::array<AreaCell, 10>, kContestBandCount>, kCountryGroups>;
   AreaGrid areas;
 
   // Counted QSOs by continent (as the country file gave it; "" for none) and band.

@@ -38,18 +38,17 @@ std::string Qso(const std::string& call, const std::string& time, const std::str
 // A short contest whose answer is worked out by hand: two hours and forty minutes from 08:00,
 // two off-times (45 minutes, and exactly 30), three band changes, a dupe, a QSO logged twice
 // with identical data, a call the country file does not know and a CW QSO the module refuses.
-const std::string kLog = "made by hand<EOH>\n" +
-                         Qso("DL1AA", "080000", "20m") +   // record 1
-                         Qso("SM5AA", "080500", "20m") +   // 2
-                         Qso("OH2AA", "080959", "20m") +   // 3: still in 08:00's ten minutes
-                         Qso("DL1AA", "082000", "20m") +   // 4: a dupe
-                         Qso("K1AB", "084500", "40m") +    // 5: band change
-                         Qso("SM3BB", "091000", "40m") +   // 6: then 45 minutes off
-                         Qso("OH0AB", "095500", "40m") +   // 7
-                         Qso("OH0AB", "095500", "40m") +   // 8: identical to 7
-                         Qso("ZZ9ZZ", "102500", "20m") +   // 9: after exactly 30 minutes
+const std::string kLog = "made by hand<EOH>\n" + Qso("DL1AA", "080000", "20m") +  // record 1
+                         Qso("SM5AA", "080500", "20m") +                          // 2
+                         Qso("OH2AA", "080959", "20m") +        // 3: still in 08:00's ten minutes
+                         Qso("DL1AA", "082000", "20m") +        // 4: a dupe
+                         Qso("K1AB", "084500", "40m") +         // 5: band change
+                         Qso("SM3BB", "091000", "40m") +        // 6: then 45 minutes off
+                         Qso("OH0AB", "095500", "40m") +        // 7
+                         Qso("OH0AB", "095500", "40m") +        // 8: identical to 7
+                         Qso("ZZ9ZZ", "102500", "20m") +        // 9: after exactly 30 minutes
                          Qso("SM7CC", "102600", "20m", "CW") +  // 10: refused
-                         Qso("OH2AA", "104000", "40m");    // 11
+                         Qso("OH2AA", "104000", "40m");         // 11
 
 struct Scored {
   LogFile log;
@@ -65,8 +64,8 @@ std::unique_ptr<Scored> ScoreAndGather(const std::string& adif, int offTime = 30
   std::string error;
   EXPECT_TRUE(countries.Parse(kDat, "", error)) << error;
   s->log = ReadLogFile(adif, countries);
-  s->module = std::make_unique<CModule>(
-      Platform{s->env, NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
+  s->module =
+      std::make_unique<CModule>(Platform{s->env, NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
   const ScoreRun run = RunOfLog(s->log, "", std::nullopt, std::nullopt, std::nullopt);
   s->scored = ScoreLog(*s->module, s->log, run);
   s->figures =
@@ -250,9 +249,9 @@ TEST(ReportFigures, RefusedDupesIdenticalAndUnknownCalls) {
 
   // A call without a DXCC prefix is a dupe all the same when worked twice on a band (the call
   // check would not say so, for want of a prefix); a refused QSO is no dupe.
-  const auto twice = ScoreAndGather("test<EOH>" + Qso("ZZ9ZZ", "1000", "20m") +
-                                    Qso("ZZ9ZZ", "1005", "20m") +
-                                    Qso("ZZ9ZZ", "1010", "20m", "CW") + Qso("ZZ9ZZ", "1015", "40m"));
+  const auto twice =
+      ScoreAndGather("test<EOH>" + Qso("ZZ9ZZ", "1000", "20m") + Qso("ZZ9ZZ", "1005", "20m") +
+                     Qso("ZZ9ZZ", "1010", "20m", "CW") + Qso("ZZ9ZZ", "1015", "40m"));
   EXPECT_EQ(Records(twice->figures.dupes), std::vector<std::size_t>{2});
   EXPECT_EQ(twice->figures.unknownCalls.size(), 4u);
 
@@ -266,7 +265,8 @@ TEST(ReportFigures, RefusedDupesIdenticalAndUnknownCalls) {
 }
 
 TEST(ReportFigures, ALogWithoutCountedQsosHasEmptyFigures) {
-  for (const std::string& adif : {std::string("test<EOH>"), "test<EOH>" + Qso("SM7CC", "1000", "20m", "CW")}) {
+  for (const std::string& adif :
+       {std::string("test<EOH>"), "test<EOH>" + Qso("SM7CC", "1000", "20m", "CW")}) {
     const auto s = ScoreAndGather(adif);
     const ReportFigures& f = s->figures;
     EXPECT_TRUE(s->log.unreadable.empty() && s->log.headerError.empty()) << adif;
@@ -304,10 +304,10 @@ TEST(ReportJson, EscapesWhatCouldBreakTheJsonOrThePage) {
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {"</script><b>&", "\"\\u003c/script\\u003e\\u003cb\\u003e\\u0026\""},
       {"line\nnext\ttab", "\"line\\nnext\\u0009tab\""},
-      {"\xC3\x85sa", "\"\xC3\x85sa\""},                    // UTF-8 passes
-      {"\xC5sa", "\"\\ufffdsa\""},                          // a Latin-1 byte does not
-      {"\xE2\x82", "\"\\ufffd\\ufffd\""},                   // a sequence cut short
-      {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},        // a surrogate
+      {"\xC3\x85sa", "\"\xC3\x85sa\""},               // UTF-8 passes
+      {"\xC5sa", "\"\\ufffdsa\""},                    // a Latin-1 byte does not
+      {"\xE2\x82", "\"\\ufffd\\ufffd\""},             // a sequence cut short
+      {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate
       {std::string("a\0b", 3), "\"a\\u0000b\""},
   };
   for (const auto& c : kCases) EXPECT_EQ(JsonString(c.text), c.json) << c.json;

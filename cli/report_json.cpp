@@ -11,10 +11,14 @@ std::size_t Utf8Length(std::string_view text) {
   std::size_t length = 0;
   unsigned int lowest = 0;
   if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, lowest = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, lowest = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, lowest = 0x10000;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, lowest = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, lowest = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, lowest = 0x10000;
+  else
+    return 0;
   if (text.size() < length) return 0;
   unsigned int code = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
@@ -109,7 +113,10 @@ void WriteBest(JsonWriter& w, const ReportFigures::BestRate& best) {
   w.Key("minutes"), w.Number(best.minutes);
   w.Key("qsos"), w.Number(best.qsos);
   w.Key("start");
-  if (best.qsos > 0) w.Time(best.start); else w.String("");
+  if (best.qsos > 0)
+    w.Time(best.start);
+  else
+    w.String("");
   w.Close('}');
 }
 

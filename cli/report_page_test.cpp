@@ -60,9 +60,10 @@ TEST(ReportCommand, DefaultFolderIsBesideTheLog) {
 class ReportRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() /
-            ("skolp-report-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir =
+        fs::temp_directory_path() /
+        ("skolp-report-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     std::ofstream(m_dir / "cty.dat", std::ios::binary)
@@ -72,16 +73,15 @@ class ReportRun : public ::testing::Test {
     m_options.log = (m_dir / "log.adi").string();
   }
   void TearDown() override { fs::remove_all(m_dir); }
-  void WriteLog(const std::string& adif) {
-    std::ofstream(m_options.log, std::ios::binary) << adif;
-  }
+  void WriteLog(const std::string& adif) { std::ofstream(m_options.log, std::ios::binary) << adif; }
 
   fs::path m_dir;
   ReportOptions m_options;
 };
 
 constexpr char kLog[] =
-    "a test log <EOH><CALL:5>SM5AA<QSO_DATE:8>20130101<TIME_ON:4>0800<BAND:3>20m<MODE:4>RTTY<STX:1>1"
+    "a test log "
+    "<EOH><CALL:5>SM5AA<QSO_DATE:8>20130101<TIME_ON:4>0800<BAND:3>20m<MODE:4>RTTY<STX:1>1"
     "<SRX:1>2<NAME:2>BO<STATION_CALLSIGN:6>SM5XYZ<EOR>\n";
 
 TEST_F(ReportRun, WritesThePageIntoTheSkolpFolderAndTheSameFiguresAsJson) {
@@ -92,8 +92,7 @@ TEST_F(ReportRun, WritesThePageIntoTheSkolpFolderAndTheSameFiguresAsJson) {
   ASSERT_EQ(status, 0) << messages.str();
   const fs::path page = m_dir / "log.skolp" / "report.html";
   ASSERT_TRUE(fs::exists(page)) << messages.str();
-  EXPECT_NE(messages.str().find(fs::absolute(page).string()), std::string::npos)
-      << messages.str();
+  EXPECT_NE(messages.str().find(fs::absolute(page).string()), std::string::npos) << messages.str();
   const std::string json = Slurp(m_dir / "figures.json");
   ASSERT_FALSE(json.empty());
   EXPECT_NE(json.find("\"claimedScore\":1"), std::string::npos) << json;
@@ -130,7 +129,8 @@ TEST_F(ReportRun, AnUnwritableJsonFileIsAFailureAndLeavesNoPartialFile) {
 }
 
 TEST_F(ReportRun, UnreadableRecordsAreNamedAndTheRestIsReported) {
-  WriteLog(std::string(kLog) + "<CALL:5>SM5BB<QSO_DATE:8>20130101<TIME_ON:4>2460<BAND:3>20m<EOR>\n");
+  WriteLog(std::string(kLog) +
+           "<CALL:5>SM5BB<QSO_DATE:8>20130101<TIME_ON:4>2460<BAND:3>20m<EOR>\n");
   std::ostringstream messages;
   EXPECT_EQ(RunReport(m_options, messages), 1);
   EXPECT_NE(messages.str().find("record 2"), std::string::npos) << messages.str();

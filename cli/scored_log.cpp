@@ -49,8 +49,9 @@ ScoreRun RunOfLog(const LogFile& log, const std::string& call,
 QsoFields HostQsoFields(const CLogTexts& texts, const LogQso& qso, const std::string& runCall,
                         bool callGiven) {
   QsoFields fields;
-  fields.ownCall = callGiven || texts.IsEmpty(qso.ownCall) ? std::string_view(runCall)
-                                                           : std::string_view(texts.Get(qso.ownCall));
+  fields.ownCall = callGiven || texts.IsEmpty(qso.ownCall)
+                       ? std::string_view(runCall)
+                       : std::string_view(texts.Get(qso.ownCall));
   fields.call = texts.Get(qso.call);
   fields.time = qso.time;
   fields.freqHz = qso.freqHz;

@@ -24,13 +24,13 @@ struct ScoreRun {
   std::string name;        // the reset's operator name
   COleDateTime start;
   COleDateTime end;
-  bool cabrillo = false;   // an export run
+  bool cabrillo = false;  // an export run
 };
 
 // The module's answers about one QSO of the log.
 struct ScoredQso {
-  bool accepted = false;       // AddData0 said it may count
-  bool stored = false;         // it was added to the QSO list (an equal record was not there)
+  bool accepted = false;  // AddData0 said it may count
+  bool stored = false;    // it was added to the QSO list (an equal record was not there)
   // The module's QSO list held the call on the QSO's band before it was added: a dupe, as the
   // call check names it (which also names none for a call without a DXCC prefix).
   bool dupe = false;
@@ -40,7 +40,7 @@ struct ScoredLog {
   std::vector<ScoredQso> qsos;  // one per QSO of the log, in log order
   std::size_t accepted = 0;
   std::size_t refused = 0;
-  std::string resultText;       // as the module returned it
+  std::string resultText;  // as the module returned it
   int32_t claimedScore = 0;
 };
 

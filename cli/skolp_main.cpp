@@ -108,8 +108,9 @@ int main(int argc, char** argv) {
                      "the folder for report.html, made when missing (default: LOG-NAME.skolp "
                      "beside the log)");
   report->add_option("--json", reportJson, "also write the page's figures as JSON to this file");
-  report->add_option("--off-time", reportOptions.offTimeMinutes,
-                     "the shortest gap between two QSOs that counts as an off-time, in minutes")
+  report
+      ->add_option("--off-time", reportOptions.offTimeMinutes,
+                   "the shortest gap between two QSOs that counts as an off-time, in minutes")
       ->check(CLI::Range(1, 100000))
       ->capture_default_str();
   report->add_option("--call", reportOptions.call,
@@ -133,8 +134,9 @@ int main(int argc, char** argv) {
     if (report->count("--name") > 0) reportOptions.name = reportName;
     if (report->count("--out") > 0) reportOptions.outDir = reportOut;
     if (report->count("--json") > 0) reportOptions.json = reportJson;
-    for (const auto& [text, date, option] : {std::tuple{&reportStart, &reportOptions.start, "--start"},
-                                             {&reportEnd, &reportOptions.end, "--end"}}) {
+    for (const auto& [text, date, option] :
+         {std::tuple{&reportStart, &reportOptions.start, "--start"},
+          {&reportEnd, &reportOptions.end, "--end"}}) {
       if (report->count(option) == 0) continue;
       *date = ParseDate(*text);
       if (date->value().GetStatus() != COleDateTime::valid) {
