@@ -15,6 +15,9 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr int64_t kHour = 3600;
 constexpr int64_t kTenMinutes = 600;
+// Empty hours and ten-minute periods are listed between QSOs up to this far apart; a longer
+// gap (a QSO with a wrong date) is skipped, so no date can make the sheets huge.
+constexpr int64_t kLongestFilledGap = 48 * kHour;
 
 // A QSO the module's result counts: a record of its list with a call, on a band with a row.
 struct Counted {
@@ -94,7 +97,8 @@ void GatherRates(ReportFigures& f, const std::vector<Counted>& byTime) {
   for (const Counted& q : byTime) {
     const int64_t hour = FloorTo(q.time, kHour);
     while (f.hours.empty() || f.hours.back().start < hour) {
-      const int64_t next = f.hours.empty() ? hour : f.hours.back().start + kHour;
+      const bool fill = !f.hours.empty() && hour - f.hours.back().start <= kLongestFilledGap;
+      const int64_t next = fill ? f.hours.back().start + kHour : hour;
       f.hours.push_back({next, std::vector<int64_t>(bandCount, 0), 0});
     }
     ++f.hours.back().perBand[q.band];
@@ -183,7 +187,8 @@ void GatherMultipliers(ReportFigures& f, const CContest& contest,
     while (at < list->size() &&
            ((*list)[at] == q.record->m_prefix || (!area.empty() && (*list)[at] == area))) {
       const bool isArea = !area.empty() && (*list)[at] == area;
-      f.newMultipliers.push_back({q.time, q.band, isArea, (*list)[at]});
+      f.newMultipliers.push_back(
+          {q.time, q.band, isArea ? 1 + group : kDxccColumn, isArea, (*list)[at]});
       (isArea ? f.worked[q.band].areas : f.worked[q.band].dxcc).push_back((*list)[at]);
       if (isArea) {
         const int32_t number = q.record->m_area[group];
@@ -217,25 +222,21 @@ void GatherPeriods(ReportFigures& f, const std::vector<Counted>& byTime) {
   int64_t points = 0;
   std::array<int64_t, kMultiplierColumns> columns{};
   std::size_t q = 0, m = 0;
-  for (int64_t start = FloorTo(byTime.front().time, kTenMinutes); q < byTime.size();
-       start += kTenMinutes) {
+  for (int64_t start = FloorTo(byTime.front().time, kTenMinutes); q < byTime.size();) {
     ReportFigures::Period period{start, std::vector<int64_t>(f.bands.size(), 0), 0};
     for (; q < byTime.size() && byTime[q].time < start + kTenMinutes; ++q) {
       ++period.perBand[byTime[q].band];
       ++points;
     }
     for (; m < f.newMultipliers.size() && f.newMultipliers[m].time < start + kTenMinutes; ++m) {
-      const ReportFigures::NewMultiplier& n = f.newMultipliers[m];
-      int column = kDxccColumn;
-      if (n.area) {
-        for (int g = 0; g < kCountryGroups; ++g) {
-          if (n.label.compare(0, kCountryCodes[g].size(), kCountryCodes[g]) == 0) column = 1 + g;
-        }
-      }
-      ++columns[column];
+      ++columns[f.newMultipliers[m].column];
     }
     period.score = ClaimedScore(points, columns);
     f.periods.push_back(std::move(period));
+    start += kTenMinutes;
+    if (q < byTime.size() && byTime[q].time - start > kLongestFilledGap) {
+      start = FloorTo(byTime[q].time, kTenMinutes);
+    }
   }
 }
 

@@ -54,7 +54,8 @@ struct ReportFigures {
   // Every time-based figure counts the QSOs counted in a row; `band` is the row's index.
   std::vector<std::string> bands;  // the rows' band names
 
-  // The rate sheet: one row per clock hour from the first counted QSO's hour to the last's.
+  // The rate sheet: one row per clock hour from the first counted QSO's hour to the last's
+  // (empty hours are left out only where QSOs lie more than two days apart).
   struct HourRow {
     int64_t start = 0;  // seconds, at the full hour
     std::vector<int64_t> perBand;
@@ -71,8 +72,8 @@ struct ReportFigures {
   BestRate best60;
   BestRate best10;
 
-  // QSOs per 10 minutes by band, from the first counted QSO's ten-minute mark, with the
-  // claimed score as it stood at the end of each period.
+  // QSOs per 10 minutes by band, from the first counted QSO's ten-minute mark (empty periods
+  // left out as empty hours are), with the claimed score as it stood at the end of each period.
   struct Period {
     int64_t start = 0;
     std::vector<int64_t> perBand;
@@ -111,6 +112,7 @@ struct ReportFigures {
   struct NewMultiplier {
     int64_t time = 0;
     int band = 0;
+    int column = 0;     // of the module's result: 0 DXCC, 1 + the country group
     bool area = false;  // a call area; else a DXCC entity
     std::string label;  // as the module lists it ("DL", "SM5")
   };

@@ -282,6 +282,34 @@ TEST(ReportFigures, ALogWithoutCountedQsosHasEmptyFigures) {
   }
 }
 
+TEST(ReportFigures, EmptyHoursAreListedUnlessQsosAreDaysApart) {
+  const auto QsoOn = [](const char* date, const char* time, const char* call) {
+    return Field("CALL", call) + Field("QSO_DATE", date) + Field("TIME_ON", time) +
+           Field("BAND", "20m") + Field("MODE", "RTTY") + Field("STX", "1") + Field("SRX", "2") +
+           Field("NAME", "BO") + "<EOR>\n";
+  };
+  const struct {
+    const char* second;  // date and time of the second QSO; the first is 2013-01-01 08:00
+    std::size_t hours;
+    std::size_t periods;
+  } kCases[] = {
+      {"20130101 0800", 1, 1},     // the same minute
+      {"20130101 1059", 3, 18},    // 08:00 to 10:50, every hour and period listed
+      {"20130103 0800", 49, 289},  // exactly two days on: still filled
+      {"20140101 0800", 2, 2},     // a year on (a wrong date): only the two
+  };
+  for (const auto& c : kCases) {
+    const std::string second(c.second);
+    const auto s =
+        ScoreAndGather("test<EOH>" + QsoOn("20130101", "0800", "SM5AA") +
+                       QsoOn(second.substr(0, 8).c_str(), second.substr(9).c_str(), "SM5BB"));
+    ASSERT_EQ(s->scored.accepted, 2u) << c.second;
+    EXPECT_EQ(s->figures.hours.size(), c.hours) << c.second;
+    EXPECT_EQ(s->figures.periods.size(), c.periods) << c.second;
+    EXPECT_EQ(s->figures.periods.back().score, s->scored.claimedScore) << c.second;
+  }
+}
+
 TEST(ReportFigures, FormatsTimesToTheMinute) {
   const struct {
     COleDateTime time;
