@@ -2,7 +2,7 @@
 # The main job on the bundled data: builds skolp and scores the bundled sample log
 # (examples/skolp-ny-2013-sm5xyz.adi) as an export run. Prints the module's summary report and
 # the Cabrillo log, and leaves the module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr)
-# in build/demo.
+# in build/demo, with the log's analysis page (report.html) and its figures (report.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
@@ -24,4 +24,9 @@ tail -n 2 "$out/SM5XYZ.cbr"
 echo
 echo "== $out/err.txt (the QSOs the module refused) =="
 cat "$out/err.txt"
+
+echo
+echo "== the analysis page (open it in a browser) =="
+build/native/cli/skolp report examples/skolp-ny-2013-sm5xyz.adi --out "$out" \
+  --json "$out/report.json" || status=$?
 exit "$status"

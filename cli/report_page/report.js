@@ -52,11 +52,13 @@ const minuteOf = t => (parseTime(t) - origin) / 60000;
 const clock = m => new Date(origin + m * 60000).toISOString().slice(5, 16).replace('T', ' ');
 const periods = data.rateGraph.periods;
 const end = periods.length ? minuteOf(periods[periods.length - 1].start) + 10 : 60;
+// Hourly ticks over at most two days; over a longer span Chart.js chooses.
 const timeAxis = {
   type: 'linear',
   min: 0,
   max: Math.ceil(end / 60) * 60,
-  ticks: {callback: clock, stepSize: 60, maxRotation: 0, autoSkipPadding: 20}
+  ticks:
+      {callback: clock, stepSize: end <= 2880 ? 60 : undefined, maxRotation: 0, autoSkipPadding: 20}
 };
 const hm = minutes =>
     Math.floor(minutes / 60) + ' h ' + String(minutes % 60).padStart(2, '0') + ' min';
