@@ -17,6 +17,7 @@
 #include "cli/file_view.h"
 #include "cli/log_file.h"
 #include "cli/run_env.h"
+#include "cli/scored_log.h"
 #include "cli/submission_checks.h"
 #include "cli/utf8_paths.h"
 #include "frame/module.h"
@@ -199,22 +200,7 @@ FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runC
                     bool callGiven) {
   FeedCounts counts;
   log.ForEachQso([&](const CLogTexts& t, const LogQso& q) {
-    QsoFields qso;
-    qso.ownCall = callGiven || t.IsEmpty(q.ownCall) ? std::string_view(runCall)
-                                                    : std::string_view(t.Get(q.ownCall));
-    qso.call = t.Get(q.call);
-    qso.time = q.time;
-    qso.freqHz = q.freqHz;
-    qso.mode = t.Get(q.mode);
-    qso.rstSent = t.Get(q.rstSent);
-    qso.rstRcvd = t.Get(q.rstRcvd);
-    qso.numberSent = t.Get(q.numberSent);
-    qso.exchRcvd = t.Get(q.exchRcvd);
-    qso.areaSource = t.Get(q.areaSource);
-    qso.prefix = t.Get(q.dxccPrefix);
-    qso.continent = t.Get(q.continent);
-    qso.band = t.Get(q.band);
-    const int accepted = module.AddQso(qso);
+    const int accepted = module.AddQso(HostQsoFields(t, q, runCall, callGiven));
     ++(accepted != 0 ? counts.accepted : counts.refused);
     if (q.freqFromBand) ++counts.withoutFreq;
   });

@@ -1,5 +1,5 @@
-// skolp: the command line. Parses the arguments with CLI11 and hands the run to RunScore or
-// RunCheck.
+// skolp: the command line. Parses the arguments with CLI11 and hands the run to RunScore,
+// RunReport or RunCheck.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 
 #include "cli/check_command.h"
 #include "cli/help_text.h"
+#include "cli/report_command.h"
 #include "cli/score_command.h"
 #include "cli/utf8_paths.h"
 #include "platform/ole_date_time.h"
@@ -28,7 +29,7 @@ constexpr char kDescription[] =
     "contest's own module (the one the logging program Tulm loads as Stats.dll) and writes the "
     "Cabrillo log to send in. \"skolp LOG\" is \"skolp score LOG\".";
 
-constexpr std::string_view kCommands[] = {"score", "check"};
+constexpr std::string_view kCommands[] = {"score", "report", "check"};
 
 // "YYYY-MM-DD" as a date at midnight; invalid for anything else.
 COleDateTime ParseDate(std::string_view text) {
@@ -81,8 +82,8 @@ std::optional<int> AddImpliedCommand(std::vector<std::string>& args) {
     return std::nullopt;
   }
   return UsageError("unknown command '" + args[1] +
-                    "' (and no log file of that name); the commands are score and check, or give "
-                    "a log: skolp LOG");
+                    "' (and no log file of that name); the commands are score, report and "
+                    "check, or give a log: skolp LOG");
 }
 
 }  // namespace
@@ -214,6 +215,35 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   checkCommand->add_flag("-q,--quiet", check.quiet, "errors and the problems with the logs only");
 
+  // skolp report: the analysis page of one log.
+  ReportOptions reportOptions;
+  reportOptions.countryFile = options.countryFile;
+  std::string reportName, reportStart, reportEnd, reportOut, reportJson;
+  CLI::App* report = app.add_subcommand(
+      "report",
+      "Analyse LOG: write one HTML page (report.html, charts included, opens offline) with the "
+      "module's result, the rate sheet and graph, off-times, band changes, the multipliers and "
+      "the call areas still missing, and what the module refused. Exit status as score's.");
+  report->add_option("LOG", reportOptions.log, "the ADIF or Cabrillo log to analyse")->required();
+  report->add_option("-o,--out", reportOut,
+                     "the folder for report.html, made when missing (default: LOG-NAME.skolp "
+                     "beside the log)");
+  report->add_option("--json", reportJson, "also write the page's figures as JSON to this file");
+  report
+      ->add_option("--off-time", reportOptions.offTimeMinutes,
+                   "the shortest gap between two QSOs that counts as an off-time, in minutes")
+      ->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  report->add_option("--call", reportOptions.call,
+                     "the own call sign (default: STATION_CALLSIGN, else OPERATOR, of the log)");
+  report->add_option("--name", reportName,
+                     "the operator name sent in every exchange (default: MY_NAME of the log)");
+  report->add_option("--cty", reportOptions.countryFile, "the country file cty.dat")
+      ->capture_default_str();
+  report->add_option("--start", reportStart, "the contest's first day, YYYY-MM-DD");
+  report->add_option("--end", reportEnd, "the contest's last day, YYYY-MM-DD");
+  report->add_flag("-q,--quiet", reportOptions.quiet, "no summary on standard error");
+
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     app.parse(reversed);
@@ -229,6 +259,22 @@ int main(int argc, char** argv) {
     check.dropUniques = uniques == "drop";
     return RunCheck(check, std::cerr);
   }
+  if (report->parsed()) {
+    if (report->count("--name") > 0) reportOptions.name = reportName;
+    if (report->count("--out") > 0) reportOptions.outDir = reportOut;
+    if (report->count("--json") > 0) reportOptions.json = reportJson;
+    for (const auto& [text, date, option] :
+         {std::tuple{&reportStart, &reportOptions.start, "--start"},
+          {&reportEnd, &reportOptions.end, "--end"}}) {
+      if (report->count(option) == 0) continue;
+      *date = ParseDate(*text);
+      if (date->value().GetStatus() != COleDateTime::valid) {
+        return UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
+      }
+    }
+    return RunReport(reportOptions, std::cerr);
+  }
+
   if (score->count("--name") > 0) options.name = name;
   if (score->count("--call") > 0) {
     const std::string problem = CallSignProblem(options.call);

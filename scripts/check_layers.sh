@@ -13,7 +13,7 @@ declare -A allowed=(
   [multiplier_window]="engine platform resources"
   [frame]="engine report cabrillo multiplier_window platform resources"
   [checker]="report engine platform"
-  [cli]="frame engine cabrillo platform checker"
+  [cli]="frame engine report cabrillo platform checker"
 )
 
 status=0

@@ -13,6 +13,8 @@ packages=(
   # The fonts of Wine's dialogs: Tahoma and MS Sans Serif for the text, Marlett for the caption
   # buttons (without it they show as "0 1 r").
   fonts-wine
+  # The analysis page's chart library, and the browser its test opens the page in.
+  chromium libjs-chart.js
 )
 
 missing=()

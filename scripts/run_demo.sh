@@ -2,7 +2,8 @@
 # The main job on the bundled data: builds skolp and scores the bundled sample log
 # (examples/skolp-ny-2013-sm5xyz.adi) as a user does after the contest. Prints the module's
 # summary report, skolp's summary and warnings, the Cabrillo log and err.txt, and leaves the
-# module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr) in build/demo.
+# module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr) in build/demo, with the log's
+# analysis page (report.html) and its figures (report.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
@@ -30,4 +31,9 @@ tail -n 2 "$out/SM5XYZ.cbr"
 echo
 echo "== $out/err.txt (the QSOs the module refused) =="
 cat "$out/err.txt"
+
+echo
+echo "== the analysis page (open it in a browser) =="
+build/native/cli/skolp report examples/skolp-ny-2013-sm5xyz.adi --out "$out" \
+  --json "$out/report.json" || status=$?
 exit "$status"
