@@ -199,20 +199,35 @@ std::string CorrectValue(const CheckedContest& c, std::uint32_t line) {
 
 std::string QsosCsv(const CheckedContest& c) {
   std::string out = "log,file,line,verdict,correct,evidence_log,evidence_line,time,band,call\n";
+  out.reserve(c.logs.lines.size() * 64);
   for (std::uint32_t i = 0; i < c.logs.lines.size(); ++i) {
     const QsoLine& line = LineAt(c, i);
     const LineVerdict& v = c.check.lines[i];
-    out += CsvField(CallOf(c, line.log)) + ',' + CsvField(c.logs.logs[line.log].file) + ',' +
-           std::to_string(line.line) + ',' + std::string(VerdictName(v.verdict)) + ',' +
-           CsvField(CorrectValue(c, i)) + ',';
+    out += CsvField(CallOf(c, line.log));
+    out += ',';
+    out += CsvField(c.logs.logs[line.log].file);
+    out += ',';
+    out += std::to_string(line.line);
+    out += ',';
+    out += VerdictName(v.verdict);
+    out += ',';
+    out += CsvField(CorrectValue(c, i));
+    out += ',';
     if (v.evidence != kNoLine) {
       const QsoLine& other = LineAt(c, v.evidence);
-      out += CsvField(CallOf(c, other.log)) + ',' + std::to_string(other.line);
+      out += CsvField(CallOf(c, other.log));
+      out += ',';
+      out += std::to_string(other.line);
     } else {
       out += ',';
     }
-    out += ',' + When(line) + ',' + BandOf(line) + ',' + CsvField(c.logs.calls.Get(line.worked)) +
-           '\n';
+    out += ',';
+    out += When(line);
+    out += ',';
+    out += BandOf(line);
+    out += ',';
+    out += CsvField(c.logs.calls.Get(line.worked));
+    out += '\n';
   }
   return out;
 }

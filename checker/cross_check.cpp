@@ -14,8 +14,8 @@ constexpr int kFirstPassWindow = 75;
 
 // A line as the pairing looks it up: sorted by the first three fields, then by time.
 struct Entry {
-  TextId first;   // whose log it is, or whom it worked
-  TextId second;  // whom it worked, or whose log it is
+  TextId first;
+  TextId second;
   std::uint8_t band;
   std::int32_t minute;  // with the log's clock offset taken off
   std::uint32_t line;
@@ -55,6 +55,8 @@ class Checker {
     std::fill(m_partner.begin(), m_partner.end(), kNoLine);
     Pair(m_options.windowMinutes);
     FindMiscopies();
+    FindCallsFacts();
+    FindDoubleMiscopies();
     Decide();
     EstimateOffsets();
     return std::move(m_result);
@@ -82,53 +84,45 @@ class Checker {
     }
   }
 
-  // Every line that may pair, with its own call first (`ownerFirst`) or the call it worked;
-  // only the lines still unpaired with `unpairedOnly`. Unsorted.
-  std::vector<Entry> Entries(bool ownerFirst, bool unpairedOnly) const {
-    std::vector<Entry> entries;
+  // Pairs each station's lines for another station with that station's lines for it. The lines
+  // between two stations on one band, sorted by time, stand together, split by whose they are.
+  void Pair(int window) {
+    std::vector<Entry> entries;  // first: the lower of the two calls; second: the higher
     for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
       const QsoLine& line = m_contest.lines[i];
-      if (!PairsAtAll(line) || (unpairedOnly && m_partner[i] != kNoLine)) continue;
       const TextId owner = Owner(line);
-      entries.push_back({ownerFirst ? owner : line.worked, ownerFirst ? line.worked : owner,
-                         line.band, Minute(line), i});
+      if (!PairsAtAll(line) || owner == line.worked) continue;
+      entries.push_back({std::min(owner, line.worked), std::max(owner, line.worked), line.band,
+                         Minute(line), i});
     }
-    return entries;
-  }
-
-  // Pairs each station's lines for another station with that station's lines for it.
-  void Pair(int window) {
-    std::vector<Entry> entries = Entries(true, false);
     std::sort(entries.begin(), entries.end());
+    std::vector<Entry> lower, higher;  // the lines of the station with the lower call, ...
     for (auto group = entries.begin(); group != entries.end();) {
-      const auto end = std::find_if(group, entries.end(),
-                                    [&](const Entry& e) { return e.Key() != group->Key(); });
-      if (group->first < group->second) {
-        const Entry mirror{group->second, group->first, group->band, INT32_MIN, 0};
-        const auto other = std::lower_bound(entries.begin(), entries.end(), mirror);
-        const auto otherEnd = std::find_if(
-            other, entries.end(), [&](const Entry& e) { return e.Key() != mirror.Key(); });
-        PairNearest(group, end, other, otherEnd, window);
+      lower.clear();
+      higher.clear();
+      auto end = group;
+      for (; end != entries.end() && end->Key() == group->Key(); ++end) {
+        (Owner(m_contest.lines[end->line]) == end->first ? lower : higher).push_back(*end);
       }
+      if (!lower.empty() && !higher.empty()) PairNearest(lower, higher, window);
       group = end;
     }
   }
 
-  // The closest pairs first; each line in one pair at most. Both ranges are sorted by time.
-  using Iterator = std::vector<Entry>::const_iterator;
-  void PairNearest(Iterator x, Iterator xEnd, Iterator y, Iterator yEnd, int window) {
-    std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> candidates;
-    Iterator from = y;
-    for (; x != xEnd; ++x) {
-      while (from != yEnd && from->minute < x->minute - window) ++from;
-      for (Iterator i = from; i != yEnd && i->minute <= x->minute + window; ++i) {
-        // The lower line first, so that ties break the same way whichever side is x.
-        candidates.emplace_back(std::abs(i->minute - x->minute), std::min(x->line, i->line),
-                                std::max(x->line, i->line));
+  // The closest pairs first; each line in one pair at most. Both are sorted by time.
+  void PairNearest(const std::vector<Entry>& x, const std::vector<Entry>& y, int window) {
+    m_candidates.clear();
+    auto from = y.begin();
+    for (const Entry& e : x) {
+      while (from != y.end() && from->minute < e.minute - window) ++from;
+      for (auto i = from; i != y.end() && i->minute <= e.minute + window; ++i) {
+        // The lower line first: ties break alike whichever call was interned first.
+        m_candidates.emplace_back(std::abs(i->minute - e.minute), std::min(e.line, i->line),
+                                  std::max(e.line, i->line));
       }
     }
-    std::sort(candidates.begin(), candidates.end());
-    for (const auto& [distance, a, b] : candidates) {
+    std::sort(m_candidates.begin(), m_candidates.end());
+    for (const auto& [distance, a, b] : m_candidates) {
       if (m_partner[a] != kNoLine || m_partner[b] != kNoLine) continue;
       m_partner[a] = b;
       m_partner[b] = a;
@@ -138,17 +132,18 @@ class Checker {
   // Each log's offset: the median of its time minus the other side's, the other side's own
   // offset taken off. A few rounds, since most clocks are right and the rest settle at once.
   void EstimateOffsets() {
+    std::vector<int> differences;
     for (int round = 0; round < 3; ++round) {
       const std::vector<int> previous = m_result.clockOffset;
-      std::vector<std::vector<int>> differences(m_contest.logs.size());
-      for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
-        if (m_partner[i] == kNoLine) continue;
-        const QsoLine& line = m_contest.lines[i];
-        const QsoLine& other = m_contest.lines[m_partner[i]];
-        differences[line.log].push_back(line.minute - (other.minute - previous[other.log]));
-      }
-      for (std::size_t log = 0; log < differences.size(); ++log) {
-        m_result.clockOffset[log] = Median(differences[log]);
+      for (std::size_t log = 0; log < m_contest.logs.size(); ++log) {
+        const SubmittedLog& submitted = m_contest.logs[log];
+        differences.clear();
+        for (std::uint32_t i = submitted.first; i < submitted.first + submitted.count; ++i) {
+          if (m_partner[i] == kNoLine) continue;
+          const QsoLine& other = m_contest.lines[m_partner[i]];
+          differences.push_back(m_contest.lines[i].minute - (other.minute - previous[other.log]));
+        }
+        m_result.clockOffset[log] = Median(differences);
       }
     }
   }
@@ -166,7 +161,13 @@ class Checker {
   // band at its time, still unpaired, the nearest in time from a station whose call it can be
   // a miscopy of.
   void FindMiscopies() {
-    std::vector<Entry> entries = Entries(false, true);
+    // The lines still unpaired, by the call they worked, band and time.
+    std::vector<Entry> entries;
+    for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
+      const QsoLine& line = m_contest.lines[i];
+      if (!PairsAtAll(line) || m_partner[i] != kNoLine) continue;
+      entries.push_back({line.worked, Owner(line), line.band, Minute(line), i});
+    }
     const auto byTime = [](const Entry& a, const Entry& b) {
       return std::tie(a.first, a.band, a.minute) < std::tie(b.first, b.band, b.minute);
     };
@@ -174,8 +175,10 @@ class Checker {
     const Texts& calls = m_contest.calls;
     const int window = m_options.windowMinutes;
     for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
-      if (!m_open[i] || m_partner[i] != kNoLine) continue;
+      // Also a line that gets no verdict of its own (a dupe, no received serial) shows that the
+      // QSO was made.
       const QsoLine& line = m_contest.lines[i];
+      if (!PairsAtAll(line) || m_partner[i] != kNoLine) continue;
       const Entry from{Owner(line), 0, line.band, Minute(line) - window, 0};
       std::uint32_t best = kNoLine;
       int bestDistance = window + 1;
@@ -200,19 +203,68 @@ class Checker {
     }
   }
 
-  void Decide() {
-    std::vector<bool> hasLog(m_contest.calls.Size(), false);
-    for (const SubmittedLog& log : m_contest.logs) hasLog[log.call] = true;
-    // The first log that worked a call, and whether another did too.
-    std::vector<std::uint32_t> firstLog(m_contest.calls.Size(), kNoLine);
-    std::vector<bool> severalLogs(m_contest.calls.Size(), false);
+  // Which calls sent a log, and which logs worked each call.
+  void FindCallsFacts() {
+    m_hasLog.assign(m_contest.calls.Size(), false);
+    for (const SubmittedLog& log : m_contest.logs) m_hasLog[log.call] = true;
+    m_firstLog.assign(m_contest.calls.Size(), kNoLine);
+    m_severalLogs.assign(m_contest.calls.Size(), false);
     for (const QsoLine& line : m_contest.lines) {
-      if (firstLog[line.worked] == kNoLine) {
-        firstLog[line.worked] = line.log;
-      } else if (firstLog[line.worked] != line.log) {
-        severalLogs[line.worked] = true;
+      if (m_firstLog[line.worked] == kNoLine) {
+        m_firstLog[line.worked] = line.log;
+      } else if (m_firstLog[line.worked] != line.log) {
+        m_severalLogs[line.worked] = true;
       }
     }
+  }
+
+  // No other log has the call of this line.
+  bool Unique(const QsoLine& line) const {
+    return !m_hasLog[line.worked] && !m_severalLogs[line.worked] &&
+           m_firstLog[line.worked] == line.log;
+  }
+
+  // Both sides miscopied each other's call: a line whose call no other log has, and an unpaired
+  // line of the same band and time whose station it can be a miscopy of, and whose call can be
+  // a miscopy of this station's. Sought for such lines only: a call that stands in no other log
+  // is the mark of a miscopy.
+  void FindDoubleMiscopies() {
+    std::vector<Entry> entries;  // the unpaired lines by band and time
+    for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
+      const QsoLine& line = m_contest.lines[i];
+      if (!PairsAtAll(line) || m_partner[i] != kNoLine) continue;
+      entries.push_back({0, 0, line.band, Minute(line), i});
+    }
+    std::sort(entries.begin(), entries.end());
+    const Texts& calls = m_contest.calls;
+    const int window = m_options.windowMinutes;
+    for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
+      const QsoLine& line = m_contest.lines[i];
+      if (!m_open[i] || m_partner[i] != kNoLine || !Unique(line)) continue;
+      const Entry from{0, 0, line.band, Minute(line) - window, 0};
+      std::uint32_t best = kNoLine;
+      int bestDistance = window + 1;
+      for (auto e = std::lower_bound(entries.begin(), entries.end(), from);
+           e != entries.end() && e->band == line.band && e->minute <= Minute(line) + window; ++e) {
+        const QsoLine& other = m_contest.lines[e->line];
+        const int distance = std::abs(e->minute - Minute(line));
+        if (m_partner[e->line] != kNoLine || other.log == line.log || distance >= bestDistance ||
+            !IsLikelyMiscopy(calls.Get(other.worked), calls.Get(Owner(line))) ||
+            !IsLikelyMiscopy(calls.Get(line.worked), calls.Get(Owner(other)))) {
+          continue;
+        }
+        best = e->line;
+        bestDistance = distance;
+      }
+      if (best == kNoLine) continue;
+      m_partner[i] = best;
+      m_partner[best] = i;
+      m_miscopied[i] = true;
+      m_miscopied[best] = true;
+    }
+  }
+
+  void Decide() {
     for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
       if (!m_open[i]) continue;
       const QsoLine& line = m_contest.lines[i];
@@ -223,9 +275,9 @@ class Checker {
                           : ExchangeAgrees(line, m_contest.lines[m_partner[i]])
                               ? Verdict::kOk
                               : Verdict::kBustedExchange;
-      } else if (hasLog[line.worked]) {
+      } else if (m_hasLog[line.worked]) {
         verdict.verdict = Verdict::kNil;
-      } else if (severalLogs[line.worked] || firstLog[line.worked] != line.log) {
+      } else if (!Unique(line)) {
         verdict.verdict = Verdict::kNoLog;
       } else {
         verdict.verdict = Verdict::kUnique;
@@ -239,6 +291,10 @@ class Checker {
   std::vector<bool> m_open;  // still to be given a verdict by the pairing
   std::vector<std::uint32_t> m_partner;
   std::vector<bool> m_miscopied;  // paired, though its call is a miscopy of its partner's station
+  std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> m_candidates;  // PairNearest's
+  std::vector<bool> m_hasLog;             // by call
+  std::vector<std::uint32_t> m_firstLog;  // by call: the first log that worked it, or kNoLine
+  std::vector<bool> m_severalLogs;        // by call: more than one log worked it
 };
 
 }  // namespace

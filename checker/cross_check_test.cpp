@@ -76,6 +76,20 @@ TEST(CrossCheck, MiscopiedCallsAreToldFromTheStationReallyWorked) {
   EXPECT_EQ(contest.Verdicts("OZ1AA"), (Lines{"BUSTED_CALL by SM5ABC"}));
 }
 
+// Both sides miscopied each other's call; and a line that cannot count itself (no received
+// serial) with a miscopied call still shows that the QSO was made.
+TEST(CrossCheck, MiscopiesOnBothSidesAndInALineThatCannotCount) {
+  TestContest contest;
+  contest.Log("SM5ABC")
+      .Qso(0, "OH2XZ", 1, "ANNA", 4, "PEKKA")   // OH2XY; OH2XY logged SM5ABD
+      .Qso(5, "EI3YM", 2, "ANNA", 36, "PACO");  // EI3YM logged SMTABC, without a serial
+  contest.Log("OH2XY").Qso(1, "SM5ABD", 4, "PEKKA", 1, "ANNA");
+  contest.Log("EI3YM").Qso(5, "SMTABC", 36, "PACO", kNoSerial, "ANNA");
+  EXPECT_EQ(contest.Verdicts("SM5ABC"), (Lines{"BUSTED_CALL by OH2XY", "OK by EI3YM"}));
+  EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"BUSTED_CALL by SM5ABC"}));
+  EXPECT_EQ(contest.Verdicts("EI3YM"), (Lines{"INVALID"}));
+}
+
 TEST(CrossCheck, ClockOffsetsAreTakenOffBeforeTheWindow) {
   TestContest contest;
   // SM5ABC's clock is an hour ahead, OH2XY's three minutes behind; LA9ZZ and OZ1AA are right.

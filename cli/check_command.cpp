@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <sstream>
 #include <optional>
 #include <set>
 #include <vector>
@@ -105,7 +107,14 @@ int RunCheck(const CheckCommandOptions& options, std::ostream& messages) {
 
   progress << "skolp: cross-checking " << folder.logs.lines.size() << " QSO lines\n";
   const CrossCheck check = CheckContest(folder.logs, {options.windowMinutes});
+  progress << "skolp: scoring the logs and writing the results\n";
   CheckedContest checked{folder.logs, check, {}, {options.penalty, options.dropUniques}};
+  // qsos.csv needs no score: it is written on a second core while the logs are scored.
+  std::ostringstream qsosMessages;
+  std::future<bool> qsosWritten = std::async(std::launch::async, [&] {
+    const CheckedContest lines{folder.logs, check, {}, checked.rules};
+    return WriteText(out / "qsos.csv", QsosCsv(lines), qsosMessages);
+  });
   for (std::uint32_t log = 0; log < folder.logs.logs.size(); ++log) {
     checked.scores.push_back(
         folder.logs.logs[log].checkLog
@@ -113,8 +122,7 @@ int RunCheck(const CheckCommandOptions& options, std::ostream& messages) {
             : std::optional(ScoreCheckedLog(folder.logs, check, log, checked.rules)));
   }
 
-  bool written = WriteText(out / "qsos.csv", QsosCsv(checked), messages) &&
-                 WriteText(out / "results.csv", ResultsCsv(checked), messages) &&
+  bool written = WriteText(out / "results.csv", ResultsCsv(checked), messages) &&
                  WriteText(out / "results.txt", ResultsText(checked), messages) &&
                  WriteText(out / "results.html", ResultsHtml(checked), messages);
   std::set<std::string> names;
@@ -127,6 +135,8 @@ int RunCheck(const CheckCommandOptions& options, std::ostream& messages) {
     }
     written = WriteText(out / "ubn" / name, text, messages) && written;
   });
+  written = qsosWritten.get() && written;
+  messages << qsosMessages.str();
   if (!options.quiet) Summarize(folder, check, out, messages);
   return written ? 0 : 1;
 }
