@@ -224,23 +224,24 @@ class Checker {
            m_firstLog[line.worked] == line.log;
   }
 
-  // Both sides miscopied each other's call: a line whose call no other log has, and an unpaired
-  // line of the same band and time whose station it can be a miscopy of, and whose call can be
-  // a miscopy of this station's. Sought for such lines only: a call that stands in no other log
-  // is the mark of a miscopy.
+  // Both sides miscopied each other's call: two unpaired lines of one band and time whose calls
+  // stand in no other log (the mark of a miscopy), each call a miscopy of the other line's
+  // station.
   void FindDoubleMiscopies() {
-    std::vector<Entry> entries;  // the unpaired lines by band and time
+    std::vector<Entry> entries;  // those lines by band and time
     for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
       const QsoLine& line = m_contest.lines[i];
-      if (!PairsAtAll(line) || m_partner[i] != kNoLine) continue;
-      entries.push_back({0, 0, line.band, Minute(line), i});
+      if (m_open[i] && m_partner[i] == kNoLine && Unique(line)) {
+        entries.push_back({0, 0, line.band, Minute(line), i});
+      }
     }
     std::sort(entries.begin(), entries.end());
     const Texts& calls = m_contest.calls;
     const int window = m_options.windowMinutes;
-    for (std::uint32_t i = 0; i < m_contest.lines.size(); ++i) {
+    for (const Entry& entry : entries) {
+      const std::uint32_t i = entry.line;
       const QsoLine& line = m_contest.lines[i];
-      if (!m_open[i] || m_partner[i] != kNoLine || !Unique(line)) continue;
+      if (m_partner[i] != kNoLine) continue;
       const Entry from{0, 0, line.band, Minute(line) - window, 0};
       std::uint32_t best = kNoLine;
       int bestDistance = window + 1;
