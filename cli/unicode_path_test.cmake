@@ -48,7 +48,7 @@ set(wanted
     "Åsa Öberg" "Åsa Öberg/cty.csv" "Åsa Öberg/cty.dat" "Åsa Öberg/logg-ÅÄÖ.adi"
     "Östen Ärlig" "Östen Ärlig/ut-åäö" "Östen Ärlig/ut-åäö/Plugins"
     "Östen Ärlig/ut-åäö/Plugins/SKOLP-NY.ini" "Östen Ärlig/ut-åäö/SM5XYZ.cbr"
-    "Östen Ärlig/ut-åäö/err.txt")
+    "Östen Ärlig/ut-åäö/err.txt" "Östen Ärlig/ut-åäö/skolp-files.txt")
 list(SORT wanted)
 if(NOT written STREQUAL wanted)
   message(FATAL_ERROR "files written:\n${written}\nexpected:\n${wanted}")
