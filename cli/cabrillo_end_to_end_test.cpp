@@ -2,17 +2,13 @@
 // strict parser (strict_cabrillo.h): the bundled sample's, and the one of a Cabrillo log read
 // back in. A Cabrillo log and the same QSOs as ADIF give the same report and the same files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cli/skolp_run_test_support.h"
 #include "cli/strict_cabrillo.h"
 
 namespace fs = std::filesystem;
@@ -21,57 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string out = "'";
-  for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class CabrilloRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    m_dir = fs::temp_directory_path() /
-            ("skolp-cbr-" + std::to_string(stamp) + "-" + std::to_string(++counter));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
-
-  Outcome Skolp(const std::vector<std::string>& args) const {
-    std::string command = Quoted(SKOLP_PROGRAM);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command +=
-        " >" + Quoted((m_dir / "stdout").string()) + " 2>" + Quoted((m_dir / "stderr").string());
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(m_dir / "stdout");
-    run.err = ReadFile(m_dir / "stderr");
-    return run;
-  }
-
-  fs::path m_dir;
-};
+using CabrilloRunTest = SkolpRunTest;
 
 const fs::path kTestData = SKOLP_TESTDATA;
 

@@ -73,36 +73,6 @@ void ReportNotes(const std::string& name, const LogFile& log, std::ostream& mess
   }
 }
 
-// The date of the earliest or latest QSO, at midnight.
-COleDateTime QsoDay(const LogFile& log, bool latest) {
-  const LogQso* found = nullptr;
-  log.ForEachQso([&](const CLogTexts&, const LogQso& q) {
-    const double day = LinearDayCount(q.time.m_dt);
-    if (found == nullptr || (latest ? day > LinearDayCount(found->time.m_dt)
-                                    : day < LinearDayCount(found->time.m_dt))) {
-      found = &q;
-    }
-  });
-  if (found == nullptr) return COleDateTime(0.0, COleDateTime::null);
-  COleDateTime::Parts parts;
-  found->time.GetParts(parts);
-  return COleDateTime::FromParts(parts.year, parts.month, parts.day);
-}
-
-std::string FirstNonEmpty(const LogFile& log, CLogTexts::Ref LogQso::*field) {
-  for (const LogQso& q : log.qsos) {
-    if (!log.texts.IsEmpty(q.*field)) return log.texts.Get(q.*field);
-  }
-  return {};
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The result text with "\n" line ends, and one after its last line.
 std::string AsLines(std::string_view text) {
   std::string out;
@@ -207,24 +177,22 @@ FeedCounts FeedQsos(CModule& module, const LogFile& log, const std::string& runC
   return counts;
 }
 
-// The run's own call, checked; empty with the reason in `messages` when there is none fit to
-// name the Cabrillo file.
-std::string OwnCall(const ScoreOptions& options, const LogFile& log, std::ostream& messages) {
-  if (!options.call.empty()) return UpperCase(options.call);
-  const std::string fromLog = UpperCase(FirstNonEmpty(log, &LogQso::ownCall));
-  if (options.live) return fromLog;
-  if (fromLog.empty()) {
+// Whether the run's own call can name the Cabrillo file; if not, says why on `messages`. A
+// call given on the command line was checked there.
+bool CallNamesTheFile(const ScoreOptions& options, const ScoreRun& run, std::ostream& messages) {
+  if (run.callGiven) return true;
+  if (run.ownCall.empty()) {
     messages << "skolp: " << options.log << ": no STATION_CALLSIGN or OPERATOR names the own "
              << "call, which the Cabrillo log needs; give it with --call\n";
-    return {};
+    return false;
   }
-  const std::string problem = CallSignProblem(fromLog);
+  const std::string problem = CallSignProblem(run.ownCall);
   if (!problem.empty()) {
-    messages << "skolp: " << options.log << ": the own call \"" << fromLog << "\" of the log "
+    messages << "skolp: " << options.log << ": the own call \"" << run.ownCall << "\" of the log "
              << problem << "; give the call with --call\n";
-    return {};
+    return false;
   }
-  return fromLog;
+  return true;
 }
 
 }  // namespace
@@ -289,12 +257,10 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     return kExitInputError;
   }
 
-  const bool callGiven = !options.call.empty();
-  const std::string ownCall = OwnCall(options, log, messages);
-  if (!options.live && ownCall.empty()) return kExitInputError;
-  const std::string name = options.name ? *options.name : FirstNonEmpty(log, &LogQso::myName);
-  const COleDateTime start = options.start ? *options.start : QsoDay(log, false);
-  const COleDateTime end = options.end ? *options.end : QsoDay(log, true);
+  const ScoreRun run = RunOfLog(log, options.call, options.name, options.start, options.end);
+  if (!options.live && !CallNamesTheFile(options, run, messages)) return kExitInputError;
+  const std::string& ownCall = run.ownCall;
+  const std::string& name = run.name;
 
   // The files the module writes in this run, as it names them.
   std::vector<std::string> files = {kErrName, kSettingsName};
@@ -331,8 +297,8 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   ResetArgs reset;
   reset.exportFlag = options.live ? 0 : 1;
   reset.ownCall = ownCall;
-  reset.start = start;
-  reset.end = end;
+  reset.start = run.start;
+  reset.end = run.end;
   reset.operatorName = name;
   module.Reset(reset);
   // Empty only in a live run when neither the settings nor the run gave a name.
@@ -340,7 +306,7 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     messages << "skolp: no operator name (MY_NAME, --name): the sent exchanges hold the "
              << "number only\n";
   }
-  const FeedCounts counts = FeedQsos(module, log, ownCall, callGiven);
+  const FeedCounts counts = FeedQsos(module, log, ownCall, run.callGiven);
   int exported = 0;
   report << AsLines(module.GetResult(&exported));
   report.flush();

@@ -3,79 +3,21 @@
 // and "err.txt" come from scripts/make_sample_log.py, which works them out from the contest's
 // rules and its own account of every station, without the module and without cty.dat.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "cli/skolp_run_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string out = "'";
-  for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class SkolpTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    m_dir = fs::temp_directory_path() /
-            ("skolp-e2e-" + std::to_string(stamp) + "-" + std::to_string(++counter));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
-
-  Outcome Skolp(const std::vector<std::string>& args) const { return SkolpIn(m_dir, args); }
-
-  // skolp run in the folder `cwd`, with `environment` ("NAME=value ...") before it.
-  Outcome SkolpIn(const fs::path& cwd, const std::vector<std::string>& args,
-                  const std::string& environment = "") const {
-    std::string command =
-        "cd " + Quoted(cwd.string()) + " && " + environment + " " + Quoted(SKOLP_PROGRAM);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command +=
-        " >" + Quoted((m_dir / "stdout").string()) + " 2>" + Quoted((m_dir / "stderr").string());
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(m_dir / "stdout");
-    run.err = ReadFile(m_dir / "stderr");
-    return run;
-  }
-
-  fs::path m_dir;
-};
+using SkolpTest = SkolpRunTest;
 
 const fs::path kTestData =
     fs::path(SKOLP_SAMPLE_LOG).parent_path().parent_path() / "cli" / "testdata";
