@@ -12,6 +12,7 @@
 # 2. The floor: `cat` of every log to /dev/null, whole process under /usr/bin/time -v, three
 #    runs with the files in the page cache (the first run reads them in) and their elapsed
 #    time and peak memory.
+# 3. `skolp check` of the contest into DIR/checked, the same way, three runs.
 # The figures go into docs/performance.md with the date and the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,9 +29,10 @@ if [ ! -x /usr/bin/time ]; then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null
 fi
-if [ ! -x "$sim" ]; then
+skolp=build/native/cli/skolp
+if [ ! -x "$sim" ] || [ ! -x "$skolp" ]; then
   cmake --preset native >/dev/null
-  cmake --build --preset native -j2 --target skolp_contest_sim
+  cmake --build --preset native -j2 --target skolp_contest_sim skolp
 fi
 
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p');" \
@@ -71,4 +73,9 @@ echo "Floor: cat of every log to /dev/null"
 find "$dir/logs" -type f -exec cat {} + >/dev/null  # into the page cache
 for run in 1 2 3; do
   echo "  run $run: $(timed sh -c 'find "$1" -type f -exec cat {} + >/dev/null' sh "$dir/logs")"
+done
+
+echo "skolp check"
+for run in 1 2 3; do
+  echo "  run $run: $(timed "$skolp" check "$dir/logs" --out "$dir/checked" -q)"
 done
