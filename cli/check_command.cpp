@@ -1,13 +1,14 @@
 #include "cli/check_command.h"
 
 #include <array>
-#include <chrono>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "checker/check_reports.h"
