@@ -3,7 +3,8 @@
 # (examples/skolp-ny-2013-sm5xyz.adi) as a user does after the contest. Prints the module's
 # summary report, skolp's summary and warnings, the Cabrillo log and err.txt, and leaves the
 # module's files (err.txt, Plugins/SKOLP-NY.ini, SM5XYZ.cbr) in build/demo, with the log's
-# analysis page (report.html) and its figures (report.json).
+# analysis page (report.html) and its figures (report.json). Last, it checks the example
+# contest (examples/contest/logs) as the committee does, into build/demo/checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
@@ -36,4 +37,10 @@ echo
 echo "== the analysis page (open it in a browser) =="
 build/native/cli/skolp report examples/skolp-ny-2013-sm5xyz.adi --out "$out" \
   --json "$out/report.json" || status=$?
+
+echo
+echo "== the committee's check of the example contest (examples/contest/logs) =="
+build/native/cli/skolp check examples/contest/logs --out "$out/checked" -q || status=$?
+head -n 12 "$out/checked/results.txt"
+echo "... (all in $out/checked: results, qsos.csv, ubn/ with one report per entrant)"
 exit "$status"
