@@ -113,7 +113,11 @@ std::string ErrorRate(const VerdictCounts& counts) {
   return text;
 }
 
-std::string Signed(int value) { return (value > 0 ? "+" : "") + std::to_string(value); }
+std::string Signed(int value) {
+  std::string text = value > 0 ? "+" : "";
+  text += std::to_string(value);
+  return text;
+}
 
 // The columns of the results, as the CSV, the text and the page show them.
 struct ResultRow {

@@ -38,7 +38,14 @@ bool WriteText(const fs::path& path, const std::string& text, std::ostream& mess
 }
 
 std::string ProblemLine(const ContestProblem& p) {
-  return p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " + p.text;
+  std::string line = p.file;
+  if (p.line > 0) {
+    line += ':';
+    line += std::to_string(p.line);
+  }
+  line += ": ";
+  line += p.text;
+  return line;
 }
 
 void ReportProblems(const ContestFolder& folder, const fs::path& out, std::ostream& messages) {
