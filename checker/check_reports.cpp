@@ -50,8 +50,8 @@ std::string When(const QsoLine& line) {
   const int month = mp < 10 ? mp + 3 : mp - 9;
   const int year = yoe + era * 400 + (month <= 2 ? 1 : 0);
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", year, month, day,
-                minuteOfDay / 60, minuteOfDay % 60);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", year, month, day, minuteOfDay / 60,
+                minuteOfDay % 60);
   return text;
 }
 
@@ -75,11 +75,20 @@ std::string HtmlText(const std::string& text) {
   std::string out;
   for (const char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
     }
   }
   return out;
@@ -101,10 +110,10 @@ std::int64_t Count(const VerdictCounts& counts, Verdict verdict) {
 // Removed for a fault of this log's operator, out of the lines that were checked against
 // another log (neither INVALID nor DUPE), in per cent.
 std::string ErrorRate(const VerdictCounts& counts) {
-  const std::int64_t checked =
-      counts[static_cast<int>(Verdict::kOk)] + Count(counts, Verdict::kNoLog) +
-      Count(counts, Verdict::kUnique) + Count(counts, Verdict::kNil) +
-      Count(counts, Verdict::kBustedCall) + Count(counts, Verdict::kBustedExchange);
+  const std::int64_t checked = counts[static_cast<int>(Verdict::kOk)] +
+                               Count(counts, Verdict::kNoLog) + Count(counts, Verdict::kUnique) +
+                               Count(counts, Verdict::kNil) + Count(counts, Verdict::kBustedCall) +
+                               Count(counts, Verdict::kBustedExchange);
   const std::int64_t errors = Count(counts, Verdict::kNil) + Count(counts, Verdict::kBustedCall) +
                               Count(counts, Verdict::kBustedExchange);
   char text[16];
@@ -147,14 +156,14 @@ ResultRow RowOf(const CheckedContest& c, std::uint32_t log) {
 }
 
 constexpr std::array<const char*, 15> kResultColumns = {
-    "call",   "claimed", "qsos",   "multipliers", "score",      "nil",          "busted_call",
-    "busted_exchange", "unique", "no_log", "dupe", "invalid", "error_rate", "clock_offset",
-    "file"};
+    "call",        "claimed",         "qsos",   "multipliers", "score", "nil",
+    "busted_call", "busted_exchange", "unique", "no_log",      "dupe",  "invalid",
+    "error_rate",  "clock_offset",    "file"};
 
 std::array<const std::string*, 15> Fields(const ResultRow& r) {
-  return {&r.call,   &r.claimed, &r.qsos,   &r.multipliers, &r.score,     &r.nil,
-          &r.bustedCall, &r.bustedExchange, &r.unique, &r.noLog, &r.dupe, &r.invalid,
-          &r.errorRate,  &r.clockOffset, &r.file};
+  return {&r.call, &r.claimed,    &r.qsos,           &r.multipliers, &r.score,
+          &r.nil,  &r.bustedCall, &r.bustedExchange, &r.unique,      &r.noLog,
+          &r.dupe, &r.invalid,    &r.errorRate,      &r.clockOffset, &r.file};
 }
 
 // Why the check removed a line, with its evidence; "" for a line that counts.
@@ -183,8 +192,8 @@ std::string Removal(const CheckedContest& c, std::uint32_t i) {
              " logged you at " + Hhmm(other) + " on " + BandOf(other);
     }
     case Verdict::kBustedExchange:
-      return "BUSTED EXCHANGE: you logged " + ReceivedExchange(c, line) + "; " + worked +
-             " sent " + SentExchange(c, LineAt(c, v.evidence));
+      return "BUSTED EXCHANGE: you logged " + ReceivedExchange(c, line) + "; " + worked + " sent " +
+             SentExchange(c, LineAt(c, v.evidence));
     case Verdict::kOk:
     case Verdict::kNoLog:
       return "";
@@ -296,9 +305,9 @@ std::string ResultsHtml(const CheckedContest& c) {
   for (const std::uint32_t log : RankedLogs(c)) {
     const ResultRow r = RowOf(c, log);
     out += "<tr><td>" + std::to_string(++rank) + "</td>";
-    for (const std::string* field : {&r.call, &r.claimed, &r.score, &r.qsos, &r.multipliers,
-                                     &r.nil, &r.bustedCall, &r.bustedExchange, &r.unique,
-                                     &r.errorRate, &r.clockOffset}) {
+    for (const std::string* field :
+         {&r.call, &r.claimed, &r.score, &r.qsos, &r.multipliers, &r.nil, &r.bustedCall,
+          &r.bustedExchange, &r.unique, &r.errorRate, &r.clockOffset}) {
       out += "<td>" + HtmlText(*field) + "</td>";
     }
     out += "</tr>\n";
@@ -341,8 +350,8 @@ std::string UbnReport(const CheckedContest& c, std::uint32_t log,
     const std::string why = Removal(c, i);
     if (why.empty()) continue;
     const QsoLine& line = LineAt(c, i);
-    out += "  line " + std::to_string(line.line) + "  " + When(line) + "  " + BandOf(line) +
-           "  " + c.logs.calls.Get(line.worked) + "\n    " + why + "\n";
+    out += "  line " + std::to_string(line.line) + "  " + When(line) + "  " + BandOf(line) + "  " +
+           c.logs.calls.Get(line.worked) + "\n    " + why + "\n";
     ++removed;
   }
   if (removed == 0) out += "  none\n";

@@ -26,8 +26,8 @@ class TestContest {
   }
   // A QSO line of the last log: the call worked, what was sent and what was received.
   TestContest& Qso(int minute, const std::string& worked, std::uint32_t sentSerial,
-               const std::string& sentName, std::uint32_t rcvdSerial,
-               const std::string& rcvdName, std::uint32_t kHz = 14085) {
+                   const std::string& sentName, std::uint32_t rcvdSerial,
+                   const std::string& rcvdName, std::uint32_t kHz = 14085) {
     SubmittedLog& log = m_logs.logs.back();
     QsoLine line;
     line.log = static_cast<std::uint32_t>(m_logs.logs.size() - 1);
@@ -93,17 +93,21 @@ class TestContest {
 // one NIL, one BUSTED_CALL, one UNIQUE and one DUPE.
 inline TestContest SmallContest() {
   TestContest contest;
-  contest.Classify("SM6AAA", "SM").Classify("SM7BBB", "SM").Classify("DL1AAA", "DL")
-      .Classify("EA3BB", "EA").Classify("OH2XY", "OH").Classify("LA9ZY", "LA");
+  contest.Classify("SM6AAA", "SM")
+      .Classify("SM7BBB", "SM")
+      .Classify("DL1AAA", "DL")
+      .Classify("EA3BB", "EA")
+      .Classify("OH2XY", "OH")
+      .Classify("LA9ZY", "LA");
   contest.Log("SM5ABC")
       .Qso(0, "SM6AAA", 1, "ANNA", 1, "BO")
       .Qso(1, "SM7BBB", 2, "ANNA", 1, "EVA")
       .Qso(2, "DL1AAA", 3, "ANNA", 7, "HANS")
       .Qso(3, "DL1AAA", 4, "ANNA", 8, "HANS", 7010)
-      .Qso(4, "OH2XY", 5, "ANNA", 2, "PEKKA")   // NIL
-      .Qso(5, "LA9ZY", 6, "ANNA", 2, "OLA")     // LA9ZZ miscopied
-      .Qso(6, "EA3BB", 7, "ANNA", 9, "JUAN")    // UNIQUE
-      .Qso(7, "SM6AAA", 8, "ANNA", 1, "BO");    // DUPE
+      .Qso(4, "OH2XY", 5, "ANNA", 2, "PEKKA")  // NIL
+      .Qso(5, "LA9ZY", 6, "ANNA", 2, "OLA")    // LA9ZZ miscopied
+      .Qso(6, "EA3BB", 7, "ANNA", 9, "JUAN")   // UNIQUE
+      .Qso(7, "SM6AAA", 8, "ANNA", 1, "BO");   // DUPE
   contest.Log("SM6AAA").Qso(0, "SM5ABC", 1, "BO", 1, "ANNA");
   contest.Log("SM7BBB").Qso(1, "SM5ABC", 1, "EVA", 2, "ANNA");
   contest.Log("DL1AAA")

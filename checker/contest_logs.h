@@ -37,16 +37,16 @@ inline constexpr std::uint32_t kNoSerial = 0xffffffff;
 
 // Why a line cannot count, as bits of QsoLine::invalid.
 enum InvalidReason : std::uint8_t {
-  kWrongMode = 1,        // not RY or RTTY
-  kWrongBand = 2,        // outside 160, 80, 40, 20, 15 and 10 m
+  kWrongMode = 1,  // not RY or RTTY
+  kWrongBand = 2,  // outside 160, 80, 40, 20, 15 and 10 m
   kNoReceivedSerial = 4,
 };
 
 struct QsoLine {
-  std::uint32_t log = 0;   // its log's index in ContestLogs::logs
-  std::uint32_t line = 0;  // in its file, 1 for the first
-  std::int32_t minute = 0; // date and time by the log's clock, minutes since 1970-01-01 00:00
-  TextId worked = 0;       // the call logged (upper case)
+  std::uint32_t log = 0;    // its log's index in ContestLogs::logs
+  std::uint32_t line = 0;   // in its file, 1 for the first
+  std::int32_t minute = 0;  // date and time by the log's clock, minutes since 1970-01-01 00:00
+  TextId worked = 0;        // the call logged (upper case)
   TextId sentName = 0, rcvdName = 0;  // upper case; 0 when missing
   std::uint32_t sentSerial = kNoSerial, rcvdSerial = kNoSerial;
   std::uint8_t sentSerialDigits = 0;  // as written, so that "007" is shown as sent
@@ -55,10 +55,10 @@ struct QsoLine {
 };
 
 struct SubmittedLog {
-  std::string file;     // as found in the log folder
-  TextId call = 0;      // its CALLSIGN, upper case
+  std::string file;  // as found in the log folder
+  TextId call = 0;   // its CALLSIGN, upper case
   bool checkLog = false;
-  std::string claimed;  // CLAIMED-SCORE as written, or empty
+  std::string claimed;                 // CLAIMED-SCORE as written, or empty
   std::uint32_t first = 0, count = 0;  // its lines: ContestLogs::lines[first, first + count)
 };
 

@@ -92,8 +92,8 @@ class Checker {
       const QsoLine& line = m_contest.lines[i];
       const TextId owner = Owner(line);
       if (!PairsAtAll(line) || owner == line.worked) continue;
-      entries.push_back({std::min(owner, line.worked), std::max(owner, line.worked), line.band,
-                         Minute(line), i});
+      entries.push_back(
+          {std::min(owner, line.worked), std::max(owner, line.worked), line.band, Minute(line), i});
     }
     std::sort(entries.begin(), entries.end());
     std::vector<Entry> lower, higher;  // the lines of the station with the lower call, ...
@@ -188,8 +188,8 @@ class Checker {
            ++e) {
         const QsoLine& other = m_contest.lines[e->line];
         const int distance = std::abs(e->minute - Minute(line));
-        if (m_partner[e->line] != kNoLine || other.log == line.log ||
-            e->second == line.worked || distance >= bestDistance ||
+        if (m_partner[e->line] != kNoLine || other.log == line.log || e->second == line.worked ||
+            distance >= bestDistance ||
             !IsLikelyMiscopy(calls.Get(line.worked), calls.Get(e->second))) {
           continue;
         }
@@ -293,7 +293,7 @@ class Checker {
   std::vector<std::uint32_t> m_partner;
   std::vector<bool> m_miscopied;  // paired, though its call is a miscopy of its partner's station
   std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> m_candidates;  // PairNearest's
-  std::vector<bool> m_hasLog;             // by call
+  std::vector<bool> m_hasLog;                                               // by call
   std::vector<std::uint32_t> m_firstLog;  // by call: the first log that worked it, or kNoLine
   std::vector<bool> m_severalLogs;        // by call: more than one log worked it
 };

@@ -18,8 +18,8 @@ TEST(CrossCheck, ConfirmedQsosAndTheExchangesCompared) {
       .Qso(5, "LA9ZZ", 2, "ANNA", 7, "OLA")
       .Qso(9, "OZ1AA", 3, "ANNA", 11, "JENS");
   contest.Log("OH2XY").Qso(1, "SM5ABC", 4, "PEKKA", 1, "ANNA");
-  contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 2, "ANA");      // a miscopied name
-  contest.Log("OZ1AA").Qso(8, "SM5ABC", 12, "", 3, "ANNA");       // no name sent: serial only
+  contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 2, "ANA");  // a miscopied name
+  contest.Log("OZ1AA").Qso(8, "SM5ABC", 12, "", 3, "ANNA");   // no name sent: serial only
   EXPECT_EQ(contest.Verdicts("SM5ABC"),
             (Lines{"OK by OH2XY", "OK by LA9ZZ", "BUSTED_EXCHANGE by OZ1AA"}));
   EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by SM5ABC"}));
@@ -30,9 +30,9 @@ TEST(CrossCheck, ConfirmedQsosAndTheExchangesCompared) {
 TEST(CrossCheck, UnconfirmedQsosByWhetherTheStationSentALog) {
   TestContest contest;
   contest.Log("SM5ABC")
-      .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")   // OH2XY sent a log without this QSO
-      .Qso(2, "DL1AAA", 2, "ANNA", 9, "HANS")   // no log, but OZ1AA worked DL1AAA too
-      .Qso(4, "EA3BB", 3, "ANNA", 5, "JUAN")    // no log and nobody else worked EA3BB
+      .Qso(0, "OH2XY", 1, "ANNA", 4, "PEKKA")  // OH2XY sent a log without this QSO
+      .Qso(2, "DL1AAA", 2, "ANNA", 9, "HANS")  // no log, but OZ1AA worked DL1AAA too
+      .Qso(4, "EA3BB", 3, "ANNA", 5, "JUAN")   // no log and nobody else worked EA3BB
       .Qso(6, "EA3BB", 4, "ANNA", 6, "JUAN", 7010);
   contest.Log("OH2XY").Qso(30, "LA9ZZ", 1, "PEKKA", 1, "OLA");
   contest.Log("OZ1AA", true).Qso(3, "DL1AAA", 1, "JENS", 10, "HANS");
@@ -53,8 +53,8 @@ TEST(CrossCheck, InvalidBeforeDupeAndBothStillConfirmTheOtherSide) {
       .Qso(1, "SM5ABC", 4, "PEKKA", 2, "ANNA")
       .Qso(3, "SM5ABC", 5, "PEKKA", 3, "ANNA");
   contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 4, "ANNA");
-  EXPECT_EQ(contest.Verdicts("SM5ABC"), (Lines{"INVALID", "OK by OH2XY", "DUPE", "INVALID",
-                                               "INVALID"}));
+  EXPECT_EQ(contest.Verdicts("SM5ABC"),
+            (Lines{"INVALID", "OK by OH2XY", "DUPE", "INVALID", "INVALID"}));
   // The dupe and the line without a received serial still show that the QSO was made.
   EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by SM5ABC", "DUPE"}));
   EXPECT_EQ(contest.Verdicts("LA9ZZ"), (Lines{"OK by SM5ABC"}));
@@ -63,9 +63,9 @@ TEST(CrossCheck, InvalidBeforeDupeAndBothStillConfirmTheOtherSide) {
 TEST(CrossCheck, MiscopiedCallsAreToldFromTheStationReallyWorked) {
   TestContest contest;
   contest.Log("SM5ABC")
-      .Qso(0, "OH2XZ", 1, "ANNA", 4, "PEKKA")   // OH2XY, substituted; OH2XZ sent no log
-      .Qso(5, "LA9Z", 2, "ANNA", 7, "OLA")      // LA9ZZ, one dropped
-      .Qso(8, "OZ1AA", 3, "ANNA", 2, "JENS");   // OZ1AA logged SMTABC: a lost figures shift
+      .Qso(0, "OH2XZ", 1, "ANNA", 4, "PEKKA")  // OH2XY, substituted; OH2XZ sent no log
+      .Qso(5, "LA9Z", 2, "ANNA", 7, "OLA")     // LA9ZZ, one dropped
+      .Qso(8, "OZ1AA", 3, "ANNA", 2, "JENS");  // OZ1AA logged SMTABC: a lost figures shift
   contest.Log("OH2XY").Qso(1, "SM5ABC", 4, "PEKKA", 1, "ANNA");
   contest.Log("LA9ZZ").Qso(5, "SM5ABC", 7, "OLA", 2, "ANNA");
   contest.Log("OZ1AA").Qso(8, "SMTABC", 2, "JENS", 3, "ANNA");
@@ -112,8 +112,10 @@ TEST(CrossCheck, ClockOffsetsAreTakenOffBeforeTheWindow) {
       .Qso(11, "OH2XY", 2, "JENS", 2, "PEKKA")
       .Qso(54, "LA9ZZ", 3, "JENS", 4, "OLA");
   EXPECT_EQ(contest.Verdicts("SM5ABC"), (Lines{"OK by LA9ZZ", "OK by OZ1AA", "OK by OH2XY"}));
-  EXPECT_EQ(contest.Verdicts("OH2XY"), (Lines{"OK by LA9ZZ", "OK by OZ1AA", "OK by SM5ABC", "NIL"}));
-  EXPECT_EQ(contest.Verdicts("LA9ZZ"), (Lines{"OK by SM5ABC", "OK by OH2XY", "NIL", "OK by OZ1AA"}));
+  EXPECT_EQ(contest.Verdicts("OH2XY"),
+            (Lines{"OK by LA9ZZ", "OK by OZ1AA", "OK by SM5ABC", "NIL"}));
+  EXPECT_EQ(contest.Verdicts("LA9ZZ"),
+            (Lines{"OK by SM5ABC", "OK by OH2XY", "NIL", "OK by OZ1AA"}));
   EXPECT_EQ(contest.ClockOffset("SM5ABC"), 60);
   EXPECT_EQ(contest.ClockOffset("OH2XY"), -3);
   EXPECT_EQ(contest.ClockOffset("LA9ZZ"), 0);

@@ -50,8 +50,8 @@ bool Counts(Verdict verdict, const ScoringRules& rules) {
          (verdict == Verdict::kUnique && !rules.dropUniques);
 }
 
-CheckedScore ScoreCheckedLog(const ContestLogs& contest, const CrossCheck& check,
-                             std::uint32_t log, const ScoringRules& rules) {
+CheckedScore ScoreCheckedLog(const ContestLogs& contest, const CrossCheck& check, std::uint32_t log,
+                             const ScoringRules& rules) {
   NoFiles noFiles;
   CContest engine(noFiles);
   const SubmittedLog& submitted = contest.logs[log];

@@ -22,8 +22,8 @@ struct CheckedScore {
 };
 
 // Scores the log at `log`; a check log is scored like any other (the caller leaves it out).
-CheckedScore ScoreCheckedLog(const ContestLogs& contest, const CrossCheck& check,
-                             std::uint32_t log, const ScoringRules& rules);
+CheckedScore ScoreCheckedLog(const ContestLogs& contest, const CrossCheck& check, std::uint32_t log,
+                             const ScoringRules& rules);
 
 // Whether a line of this verdict counts for its log.
 bool Counts(Verdict verdict, const ScoringRules& rules);

@@ -73,7 +73,8 @@ void Summarize(const ContestFolder& folder, const CrossCheck& check, const fs::p
     messages << (v == 0 ? " " : ", ") << VerdictName(static_cast<Verdict>(v)) << ' ' << counts[v];
   }
   messages << "\nskolp: " << folder.unreadableLines << " lines could not be read ("
-           << PathToUtf8(out / "problems.txt") << ")\nskolp: wrote " << PathToUtf8(out / "results.txt")
+           << PathToUtf8(out / "problems.txt") << ")\nskolp: wrote "
+           << PathToUtf8(out / "results.txt")
            << ", results.csv, results.html, qsos.csv and ubn/ (one report per log)\n";
 }
 

@@ -96,7 +96,8 @@ void ReadOne(const std::string& file, std::string_view bytes, Tables& tables, Re
     return;
   }
   std::string ownCall;
-  if (const CabrilloTag* tag = cabrillo.Find("CALLSIGN"); tag != nullptr) ownCall = Upper(tag->value);
+  if (const CabrilloTag* tag = cabrillo.Find("CALLSIGN"); tag != nullptr)
+    ownCall = Upper(tag->value);
   if (ownCall.empty()) {
     problem(0, "no CALLSIGN: names the station; left out");
     return;
@@ -170,8 +171,9 @@ ContestFolder ReadContestLogs(const std::vector<std::string>& files, const Fetch
     out.logs.lines.insert(out.logs.lines.end(), r.lines.begin(), r.lines.end());
     if (const auto [it, first] = seen.try_emplace(r.log.call, r.log.file); !first) {
       out.problems.push_back({r.log.file, 0,
-                              "CALLSIGN " + out.logs.calls.Get(r.log.call) + " is also the call of " +
-                                  it->second + "; both logs are checked as that station's"});
+                              "CALLSIGN " + out.logs.calls.Get(r.log.call) +
+                                  " is also the call of " + it->second +
+                                  "; both logs are checked as that station's"});
     }
     out.logs.logs.push_back(std::move(r.log));
     std::vector<QsoLine>().swap(r.lines);
@@ -180,12 +182,13 @@ ContestFolder ReadContestLogs(const std::vector<std::string>& files, const Fetch
   return out;
 }
 
-bool ReadContestFolder(const std::string& folder, const CCountryFile& countries,
-                       ContestFolder& out, std::string& error) {
+bool ReadContestFolder(const std::string& folder, const CCountryFile& countries, ContestFolder& out,
+                       std::string& error) {
   namespace fs = std::filesystem;
   std::error_code code;
   std::vector<std::string> files;
-  for (fs::directory_iterator it(PathFromUtf8(folder), code), end; !code && it != end; it.increment(code)) {
+  for (fs::directory_iterator it(PathFromUtf8(folder), code), end; !code && it != end;
+       it.increment(code)) {
     if (it->is_regular_file(code)) files.push_back(PathToUtf8(it->path().filename()));
   }
   if (code) {

@@ -41,5 +41,5 @@ ContestFolder ReadContestLogs(const std::vector<std::string>& files, const Fetch
 
 // Reads every regular file of `folder` in the order of their names; false with `error` when the
 // folder cannot be listed. A file that cannot be read is a problem of the result.
-bool ReadContestFolder(const std::string& folder, const CCountryFile& countries,
-                       ContestFolder& out, std::string& error);
+bool ReadContestFolder(const std::string& folder, const CCountryFile& countries, ContestFolder& out,
+                       std::string& error);

@@ -50,16 +50,18 @@ std::string Log(const std::string& call, const std::string& qsos, const std::str
 
 TEST(ContestFolder, ReadsEveryLogAndNamesWhatItLeavesOut) {
   Folder folder;
-  folder.Add("a.log", Log("sm5abc",
-                          "QSO: 14085 RY 2027-01-01 0800 SM5ABC 599 007 ANNA OH2XY 599 004 Pekka\r\n"
-                          "QSO: 14085 CW 2027-01-01 0801 SM5ABC 599 008 ANNA DL1AAA 599 001 HANS\n"
-                          "QSO: 50100 RY 2027-01-01 0802 SM5ABC 599 009 ANNA DL1AAA 599 002 HANS\n"
-                          "QSO: 7040 RTTY 2027-01-01 0803 SM5ABC 599 010 ANNA DL1AAA 599\n"
-                          "this is no line of a log\n",
-                          "CLAIMED-SCORE: 12\r\n"));
+  folder.Add("a.log",
+             Log("sm5abc",
+                 "QSO: 14085 RY 2027-01-01 0800 SM5ABC 599 007 ANNA OH2XY 599 004 Pekka\r\n"
+                 "QSO: 14085 CW 2027-01-01 0801 SM5ABC 599 008 ANNA DL1AAA 599 001 HANS\n"
+                 "QSO: 50100 RY 2027-01-01 0802 SM5ABC 599 009 ANNA DL1AAA 599 002 HANS\n"
+                 "QSO: 7040 RTTY 2027-01-01 0803 SM5ABC 599 010 ANNA DL1AAA 599\n"
+                 "this is no line of a log\n",
+                 "CLAIMED-SCORE: 12\r\n"));
   folder.Add("notes.txt", "Hello committee,\nhere is my log.\n");
-  folder.Add("b.cbr", Log("OH2XY", "QSO: 14085 RY 2027-01-01 0800 OH2XY 599 4 PEKKA SM5ABC 599 7 ANNA\n",
-                          "CATEGORY-OPERATOR: checklog\n"));
+  folder.Add("b.cbr",
+             Log("OH2XY", "QSO: 14085 RY 2027-01-01 0800 OH2XY 599 4 PEKKA SM5ABC 599 7 ANNA\n",
+                 "CATEGORY-OPERATOR: checklog\n"));
   folder.Add("c.cbr", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
   folder.Add("d.cbr", Log("SM5ABC", ""));
   folder.Add("e.cbr", "");  // cannot be read

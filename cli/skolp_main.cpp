@@ -86,6 +86,225 @@ std::optional<int> AddImpliedCommand(std::vector<std::string>& args) {
                     "check, or give a log: skolp LOG");
 }
 
+// Reads --start and --end of `command` into `start` and `end`; false, with the usage error
+// told, when one is not a date.
+bool ReadDates(const CLI::App& command, const std::string& startText, const std::string& endText,
+               std::optional<COleDateTime>& start, std::optional<COleDateTime>& end) {
+  for (const auto& [text, date, option] :
+       {std::tuple{&startText, &start, "--start"}, {&endText, &end, "--end"}}) {
+    if (command.count(option) == 0) continue;
+    *date = ParseDate(*text);
+    if (date->value().GetStatus() != COleDateTime::valid) {
+      UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
+      return false;
+    }
+  }
+  return true;
+}
+
+// skolp score: a log scored as an export run, the Cabrillo log written.
+struct ScoreCommand {
+  CLI::App* app = nullptr;
+  ScoreOptions options;
+  std::string name, start, end;
+  std::vector<std::string> sets;
+  bool cabrillo = false;
+};
+
+void AddScoreCommand(CLI::App& app, ScoreCommand& c) {
+  c.app = app.add_subcommand(
+      "score", "score a log and write the Cabrillo log to send in (skolp score --help)");
+  c.app->footer(
+      "Score LOG (ADIF or Cabrillo, told by its content): print the module's summary report, "
+      "write the Cabrillo log <CALL>.cbr, err.txt (the refused QSOs) and Plugins/SKOLP-NY.ini "
+      "(the module's settings) into the output folder, and warn about what a sponsor will not "
+      "count. Exit status: 0 the log is ready to send in; 1 look at the messages first: a file "
+      "or a record that cannot be read (the rest is still scored), a log without QSOs, a file "
+      "skolp would have replaced, a Cabrillo log not written, or a warning that needs you (QSOs "
+      "outside the contest's dates, another contest's CONTEST_ID, no RTTY QSO); 2 a usage "
+      "error.");
+  c.app->add_option("LOG", c.options.log, "the log to score (.adi, .cbr)")->required();
+  c.app
+      ->add_option("--call", c.options.call,
+                   "the own call sign, which names the Cabrillo file: letters, digits and \"/\" "
+                   "between them (default: STATION_CALLSIGN, else OPERATOR, of the log)")
+      ->type_name("CALL");
+  c.app
+      ->add_option("--name", c.name,
+                   "the operator name sent in every exchange, when the settings hold none "
+                   "(default: MY_NAME of the log)")
+      ->type_name("NAME");
+  c.app
+      ->add_option("-o,--out", c.options.outDir,
+                   "the folder for the module's files, made when missing (default: LOG-NAME.skolp "
+                   "beside the log, LOG-NAME being the log's file name without its extension)")
+      ->type_name("DIR");
+  c.app->add_flag("--force", c.options.force,
+                  "replace a Cabrillo log, err.txt or SKOLP-NY.ini in the output folder that "
+                  "skolp did not write there (otherwise skolp stops and writes nothing)");
+  CLI::Option* live =
+      c.app->add_flag("--live", c.options.live,
+                      "a live run as during the contest: the report ends with the QSO and point "
+                      "rates, and no Cabrillo log is written");
+  c.app
+      ->add_flag("--cabrillo", c.cabrillo,
+                 "accepted for older scripts; the Cabrillo log is written unless --live")
+      ->excludes(live);
+  c.app
+      ->add_option("--cty", c.options.countryFile,
+                   "the country file cty.dat (a cty.csv beside it maps WAE-only entities to "
+                   "their DXCC entity)")
+      ->type_name("FILE")
+      ->capture_default_str();
+  c.app
+      ->add_option("--set", c.sets,
+                   "a Cabrillo header value, as typed into the module's header dialog: KEY is a "
+                   "header tag (NAME, ADDRESS, ADDRESS-CITY, ADDRESS-STATE-PROVINCE, "
+                   "ADDRESS-POSTALCODE, ADDRESS-COUNTRY, EMAIL, CLUB, SOAPBOX, OPERATORS, "
+                   "CALLSIGN, CATEGORY-OPERATOR, CATEGORY-ASSISTED, CATEGORY-BAND, "
+                   "CATEGORY-MODE, CATEGORY-POWER, CATEGORY-STATION, CATEGORY-TRANSMITTER, "
+                   "CATEGORY-OVERLAY, LOCATION) or its settings key (Address_City, ...); a "
+                   "category takes a value of its Cabrillo list; repeatable")
+      ->type_name("KEY=VALUE")
+      ->take_all();
+  c.app
+      ->add_option("--start", c.start,
+                   "the contest's first day, YYYY-MM-DD (default: the date of the first QSO); "
+                   "QSOs before it are named")
+      ->type_name("DATE");
+  c.app
+      ->add_option("--end", c.end,
+                   "the contest's last day, YYYY-MM-DD (default: the date of the last QSO); "
+                   "QSOs after it are named")
+      ->type_name("DATE");
+  c.app->add_flag("-q,--quiet", c.options.quiet,
+                  "errors only: no summary, no notes, only the warnings that need you");
+}
+
+int RunScoreCommand(ScoreCommand& c) {
+  if (c.app->count("--name") > 0) c.options.name = c.name;
+  if (c.app->count("--call") > 0) {
+    const std::string problem = CallSignProblem(c.options.call);
+    if (!problem.empty())
+      return UsageError("--call \"" + c.options.call + "\": the call " + problem);
+  }
+  for (const std::string& set : c.sets) {
+    const std::size_t equals = set.find('=');
+    if (equals == std::string::npos) return UsageError("--set " + set + ": not KEY=VALUE");
+    const std::string_view key = std::string_view(set).substr(0, equals);
+    std::optional<HeaderOverride> value =
+        HeaderOverrideFor(key, std::string_view(set).substr(equals + 1));
+    if (!value) {
+      return UsageError("--set " + set + ": unknown key " + std::string(key) + "; the keys are " +
+                        KeyList());
+    }
+    const std::string problem = HeaderValueProblem(*value);
+    if (!problem.empty()) return UsageError("--set " + set + ": " + problem);
+    c.options.header.push_back(std::move(*value));
+  }
+  if (!ReadDates(*c.app, c.start, c.end, c.options.start, c.options.end)) {
+    return kExitUsageError;
+  }
+  return RunScore(c.options, std::cout, std::cerr);
+}
+
+// skolp report: the analysis page of one log.
+struct ReportCommand {
+  CLI::App* app = nullptr;
+  ReportOptions options;
+  std::string name, start, end, out, json;
+};
+
+void AddReportCommand(CLI::App& app, ReportCommand& c) {
+  c.app = app.add_subcommand("report", "write the analysis page of a log (skolp report --help)");
+  c.app->footer(
+      "Analyse LOG: write one HTML page (report.html, charts included, opens offline) with the "
+      "module's result, the rate sheet and graph, off-times, band changes, the multipliers and "
+      "the call areas still missing, and what the module refused. Exit status as score's.");
+  c.app->add_option("LOG", c.options.log, "the ADIF or Cabrillo log to analyse")->required();
+  c.app->add_option("-o,--out", c.out,
+                    "the folder for report.html, made when missing (default: LOG-NAME.skolp "
+                    "beside the log)");
+  c.app->add_option("--json", c.json, "also write the page's figures as JSON to this file");
+  c.app
+      ->add_option("--off-time", c.options.offTimeMinutes,
+                   "the shortest gap between two QSOs that counts as an off-time, in minutes")
+      ->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  c.app->add_option("--call", c.options.call,
+                    "the own call sign (default: STATION_CALLSIGN, else OPERATOR, of the log)");
+  c.app->add_option("--name", c.name,
+                    "the operator name sent in every exchange (default: MY_NAME of the log)");
+  c.app->add_option("--cty", c.options.countryFile, "the country file cty.dat")
+      ->capture_default_str();
+  c.app->add_option("--start", c.start, "the contest's first day, YYYY-MM-DD");
+  c.app->add_option("--end", c.end, "the contest's last day, YYYY-MM-DD");
+  c.app->add_flag("-q,--quiet", c.options.quiet, "no summary on standard error");
+}
+
+int RunReportCommand(ReportCommand& c) {
+  if (c.app->count("--name") > 0) c.options.name = c.name;
+  if (c.app->count("--out") > 0) c.options.outDir = c.out;
+  if (c.app->count("--json") > 0) c.options.json = c.json;
+  if (!ReadDates(*c.app, c.start, c.end, c.options.start, c.options.end)) {
+    return kExitUsageError;
+  }
+  return RunReport(c.options, std::cerr);
+}
+
+// skolp check: the committee's cross-check of all submitted logs.
+struct CheckCommand {
+  CLI::App* app = nullptr;
+  CheckCommandOptions options;
+  std::string uniques = "count";
+};
+
+void AddCheckCommand(CLI::App& app, CheckCommand& c) {
+  c.app = app.add_subcommand("check",
+                             "cross-check all submitted logs of a contest (skolp check --help)");
+  c.app->footer(
+      "Check every Cabrillo log in LOGDIR against the others, as the contest committee does: "
+      "each QSO line gets a verdict (OK, NIL, BUSTED_CALL, BUSTED_EXCHANGE, NO_LOG, UNIQUE, "
+      "DUPE, INVALID) with its evidence, each log a checked score from the contest's own "
+      "module. Writes into DIR: results.txt, results.csv and results.html (the checked "
+      "scores), qsos.csv (every QSO line), ubn/CALL.txt (each entrant's report of what was "
+      "removed and why, and who miscopied the entrant) and problems.txt (the lines that "
+      "could not be read). Exit status: 0 done, 1 a file or folder that cannot be read or "
+      "written, 2 a usage error.");
+  c.app->add_option("LOGDIR", c.options.logDir, "the folder of submitted logs")->required();
+  c.app
+      ->add_option("-o,--out", c.options.outDir,
+                   "the folder for the results, made when "
+                   "missing; results of an earlier check there are replaced")
+      ->type_name("DIR")
+      ->required();
+  c.app->add_option("--cty", c.options.countryFile, "the country file cty.dat")
+      ->type_name("FILE")
+      ->capture_default_str();
+  c.app
+      ->add_option("--window", c.options.windowMinutes,
+                   "minutes two logs' times of one QSO may differ once each log's clock offset "
+                   "is taken off")
+      ->type_name("MIN")
+      ->check(CLI::Range(0, 120))
+      ->capture_default_str();
+  c.app
+      ->add_option("--penalty", c.options.penalty,
+                   "QSOs taken off a score for each NIL and BUSTED_CALL")
+      ->type_name("K")
+      ->check(CLI::Range(0, 100))
+      ->capture_default_str();
+  c.app->add_option("--uniques", c.uniques, "whether UNIQUE QSOs count")
+      ->check(CLI::IsMember({"count", "drop"}))
+      ->capture_default_str();
+  c.app->add_flag("-q,--quiet", c.options.quiet, "errors and the problems with the logs only");
+}
+
+int RunCheckCommand(CheckCommand& c) {
+  c.options.dropUniques = c.uniques == "drop";
+  return RunCheck(c.options, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,149 +319,16 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "skolp " SKOLP_VERSION);
   app.get_formatter()->column_width(26);
 
-  ScoreOptions options;
-  options.countryFile = DefaultCountryFile(argc > 0 ? argv[0] : nullptr);
-  std::string name, start, end;
-  std::vector<std::string> sets;
-  bool cabrillo = false;
-
-  CLI::App* score = app.add_subcommand(
-      "score", "score a log and write the Cabrillo log to send in (skolp score --help)");
-  score->footer(
-      "Score LOG (ADIF or Cabrillo, told by its content): print the module's summary report, "
-      "write the Cabrillo log <CALL>.cbr, err.txt (the refused QSOs) and Plugins/SKOLP-NY.ini "
-      "(the module's settings) into the output folder, and warn about what a sponsor will not "
-      "count. Exit status: 0 the log is ready to send in; 1 look at the messages first: a file "
-      "or a record that cannot be read (the rest is still scored), a log without QSOs, a file "
-      "skolp would have replaced, a Cabrillo log not written, or a warning that needs you (QSOs "
-      "outside the contest's dates, another contest's CONTEST_ID, no RTTY QSO); 2 a usage "
-      "error.");
-  score->add_option("LOG", options.log, "the log to score (.adi, .cbr)")->required();
-  score
-      ->add_option("--call", options.call,
-                   "the own call sign, which names the Cabrillo file: letters, digits and \"/\" "
-                   "between them (default: STATION_CALLSIGN, else OPERATOR, of the log)")
-      ->type_name("CALL");
-  score
-      ->add_option("--name", name,
-                   "the operator name sent in every exchange, when the settings hold none "
-                   "(default: MY_NAME of the log)")
-      ->type_name("NAME");
-  score
-      ->add_option("-o,--out", options.outDir,
-                   "the folder for the module's files, made when missing (default: LOG-NAME.skolp "
-                   "beside the log, LOG-NAME being the log's file name without its extension)")
-      ->type_name("DIR");
-  score->add_flag("--force", options.force,
-                  "replace a Cabrillo log, err.txt or SKOLP-NY.ini in the output folder that "
-                  "skolp did not write there (otherwise skolp stops and writes nothing)");
-  CLI::Option* live =
-      score->add_flag("--live", options.live,
-                      "a live run as during the contest: the report ends with the QSO and point "
-                      "rates, and no Cabrillo log is written");
-  score
-      ->add_flag("--cabrillo", cabrillo,
-                 "accepted for older scripts; the Cabrillo log is written unless --live")
-      ->excludes(live);
-  score
-      ->add_option("--cty", options.countryFile,
-                   "the country file cty.dat (a cty.csv beside it maps WAE-only entities to "
-                   "their DXCC entity)")
-      ->type_name("FILE")
-      ->capture_default_str();
-  score
-      ->add_option("--set", sets,
-                   "a Cabrillo header value, as typed into the module's header dialog: KEY is a "
-                   "header tag (NAME, ADDRESS, ADDRESS-CITY, ADDRESS-STATE-PROVINCE, "
-                   "ADDRESS-POSTALCODE, ADDRESS-COUNTRY, EMAIL, CLUB, SOAPBOX, OPERATORS, "
-                   "CALLSIGN, CATEGORY-OPERATOR, CATEGORY-ASSISTED, CATEGORY-BAND, "
-                   "CATEGORY-MODE, CATEGORY-POWER, CATEGORY-STATION, CATEGORY-TRANSMITTER, "
-                   "CATEGORY-OVERLAY, LOCATION) or its settings key (Address_City, ...); a "
-                   "category takes a value of its Cabrillo list; repeatable")
-      ->type_name("KEY=VALUE")
-      ->take_all();
-  score
-      ->add_option("--start", start,
-                   "the contest's first day, YYYY-MM-DD (default: the date of the first QSO); "
-                   "QSOs before it are named")
-      ->type_name("DATE");
-  score
-      ->add_option("--end", end,
-                   "the contest's last day, YYYY-MM-DD (default: the date of the last QSO); "
-                   "QSOs after it are named")
-      ->type_name("DATE");
-  score->add_flag("-q,--quiet", options.quiet,
-                  "errors only: no summary, no notes, only the warnings that need you");
-
-  CheckCommandOptions check;
-  check.countryFile = options.countryFile;
-  std::string uniques = "count";
-  CLI::App* checkCommand = app.add_subcommand(
-      "check", "cross-check all submitted logs of a contest (skolp check --help)");
-  checkCommand->footer(
-      "Check every Cabrillo log in LOGDIR against the others, as the contest committee does: "
-      "each QSO line gets a verdict (OK, NIL, BUSTED_CALL, BUSTED_EXCHANGE, NO_LOG, UNIQUE, "
-      "DUPE, INVALID) with its evidence, each log a checked score from the contest's own "
-      "module. Writes into DIR: results.txt, results.csv and results.html (the checked "
-      "scores), qsos.csv (every QSO line), ubn/CALL.txt (each entrant's report of what was "
-      "removed and why, and who miscopied the entrant) and problems.txt (the lines that "
-      "could not be read). Exit status: 0 done, 1 a file or folder that cannot be read or "
-      "written, 2 a usage error.");
-  checkCommand->add_option("LOGDIR", check.logDir, "the folder of submitted logs")->required();
-  checkCommand->add_option("-o,--out", check.outDir, "the folder for the results, made when "
-                           "missing; results of an earlier check there are replaced")
-      ->type_name("DIR")
-      ->required();
-  checkCommand->add_option("--cty", check.countryFile, "the country file cty.dat")
-      ->type_name("FILE")
-      ->capture_default_str();
-  checkCommand
-      ->add_option("--window", check.windowMinutes,
-                   "minutes two logs' times of one QSO may differ once each log's clock offset "
-                   "is taken off")
-      ->type_name("MIN")
-      ->check(CLI::Range(0, 120))
-      ->capture_default_str();
-  checkCommand
-      ->add_option("--penalty", check.penalty,
-                   "QSOs taken off a score for each NIL and BUSTED_CALL")
-      ->type_name("K")
-      ->check(CLI::Range(0, 100))
-      ->capture_default_str();
-  checkCommand
-      ->add_option("--uniques", uniques, "whether UNIQUE QSOs count")
-      ->check(CLI::IsMember({"count", "drop"}))
-      ->capture_default_str();
-  checkCommand->add_flag("-q,--quiet", check.quiet, "errors and the problems with the logs only");
-
-  // skolp report: the analysis page of one log.
-  ReportOptions reportOptions;
-  reportOptions.countryFile = options.countryFile;
-  std::string reportName, reportStart, reportEnd, reportOut, reportJson;
-  CLI::App* report = app.add_subcommand(
-      "report",
-      "Analyse LOG: write one HTML page (report.html, charts included, opens offline) with the "
-      "module's result, the rate sheet and graph, off-times, band changes, the multipliers and "
-      "the call areas still missing, and what the module refused. Exit status as score's.");
-  report->add_option("LOG", reportOptions.log, "the ADIF or Cabrillo log to analyse")->required();
-  report->add_option("-o,--out", reportOut,
-                     "the folder for report.html, made when missing (default: LOG-NAME.skolp "
-                     "beside the log)");
-  report->add_option("--json", reportJson, "also write the page's figures as JSON to this file");
-  report
-      ->add_option("--off-time", reportOptions.offTimeMinutes,
-                   "the shortest gap between two QSOs that counts as an off-time, in minutes")
-      ->check(CLI::Range(1, 100000))
-      ->capture_default_str();
-  report->add_option("--call", reportOptions.call,
-                     "the own call sign (default: STATION_CALLSIGN, else OPERATOR, of the log)");
-  report->add_option("--name", reportName,
-                     "the operator name sent in every exchange (default: MY_NAME of the log)");
-  report->add_option("--cty", reportOptions.countryFile, "the country file cty.dat")
-      ->capture_default_str();
-  report->add_option("--start", reportStart, "the contest's first day, YYYY-MM-DD");
-  report->add_option("--end", reportEnd, "the contest's last day, YYYY-MM-DD");
-  report->add_flag("-q,--quiet", reportOptions.quiet, "no summary on standard error");
+  const std::string countryFile = DefaultCountryFile(argc > 0 ? argv[0] : nullptr);
+  ScoreCommand score;
+  score.options.countryFile = countryFile;
+  AddScoreCommand(app, score);
+  CheckCommand check;
+  check.options.countryFile = countryFile;
+  AddCheckCommand(app, check);
+  ReportCommand report;
+  report.options.countryFile = countryFile;
+  AddReportCommand(app, report);
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
@@ -254,53 +340,7 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? kExitSuccess : kExitUsageError;
   }
-
-  if (checkCommand->parsed()) {
-    check.dropUniques = uniques == "drop";
-    return RunCheck(check, std::cerr);
-  }
-  if (report->parsed()) {
-    if (report->count("--name") > 0) reportOptions.name = reportName;
-    if (report->count("--out") > 0) reportOptions.outDir = reportOut;
-    if (report->count("--json") > 0) reportOptions.json = reportJson;
-    for (const auto& [text, date, option] :
-         {std::tuple{&reportStart, &reportOptions.start, "--start"},
-          {&reportEnd, &reportOptions.end, "--end"}}) {
-      if (report->count(option) == 0) continue;
-      *date = ParseDate(*text);
-      if (date->value().GetStatus() != COleDateTime::valid) {
-        return UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
-      }
-    }
-    return RunReport(reportOptions, std::cerr);
-  }
-
-  if (score->count("--name") > 0) options.name = name;
-  if (score->count("--call") > 0) {
-    const std::string problem = CallSignProblem(options.call);
-    if (!problem.empty()) return UsageError("--call \"" + options.call + "\": the call " + problem);
-  }
-  for (const std::string& set : sets) {
-    const std::size_t equals = set.find('=');
-    if (equals == std::string::npos) return UsageError("--set " + set + ": not KEY=VALUE");
-    const std::string_view key = std::string_view(set).substr(0, equals);
-    std::optional<HeaderOverride> value =
-        HeaderOverrideFor(key, std::string_view(set).substr(equals + 1));
-    if (!value) {
-      return UsageError("--set " + set + ": unknown key " + std::string(key) + "; the keys are " +
-                        KeyList());
-    }
-    const std::string problem = HeaderValueProblem(*value);
-    if (!problem.empty()) return UsageError("--set " + set + ": " + problem);
-    options.header.push_back(std::move(*value));
-  }
-  for (const auto& [text, date, option] :
-       {std::tuple{&start, &options.start, "--start"}, {&end, &options.end, "--end"}}) {
-    if (score->count(option) == 0) continue;
-    *date = ParseDate(*text);
-    if (date->value().GetStatus() != COleDateTime::valid) {
-      return UsageError(std::string(option) + " " + *text + ": not a date YYYY-MM-DD");
-    }
-  }
-  return RunScore(options, std::cout, std::cerr);
+  if (check.app->parsed()) return RunCheckCommand(check);
+  if (report.app->parsed()) return RunReportCommand(report);
+  return RunScoreCommand(score);
 }

@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     if (row.ambiguous) continue;
     ++told;
     ++matrix[static_cast<int>(row.verdict)][static_cast<int>(got)];
-    const bool correct = row.correct.empty() ||
-                         Normalized(row.correct) == Normalized(CorrectValue(checked, i));
+    const bool correct =
+        row.correct.empty() || Normalized(row.correct) == Normalized(CorrectValue(checked, i));
     if (got == row.verdict && correct) ++right;
     if (row.verdict == Verdict::kBustedCall && got == Verdict::kBustedCall) {
       ++busted;
@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
   line("the right call of the BUSTED_CALL lines (at least 98 %)", Percent(bustedRight, busted),
        bustedRight >= 0.98 * busted);
   line("logs scored within 0.5 % of the true score (at least 99 %)",
-       Percent(scoredClose, scored) + " of " + std::to_string(scored), scoredClose >= 0.99 * scored);
+       Percent(scoredClose, scored) + " of " + std::to_string(scored),
+       scoredClose >= 0.99 * scored);
   if (missing > 0) std::cout << "- lines without a truth row: " << missing << "  (MISSED)\n";
   return met ? 0 : 1;
 }
