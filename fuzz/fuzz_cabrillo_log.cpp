@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(q.line >= 1 && q.line <= log.lines);
     FUZZ_CHECK(q.offset < size);
     FUZZ_CHECK(q.dateTime.GetStatus() == COleDateTime::valid);
-    FUZZ_CHECK(!q.call.empty() && !q.sentRst.empty() && !q.rcvdSerial.empty());
+    FUZZ_CHECK(!q.call.empty() && !q.sentRst.empty() && !q.rcvdRst.empty());
+    // A QSO without a received serial is kept as logged; every column it has is read.
+    for (const std::string* digits : {&q.sentRst, &q.sentSerial, &q.rcvdRst, &q.rcvdSerial}) {
+      FUZZ_CHECK(digits->find_first_not_of("0123456789") == std::string::npos);
+    }
   }
   for (const CabrilloLineError& e : log.unreadable) {
     FUZZ_CHECK(e.line >= 1 && e.line <= log.lines && e.offset < size && !e.reason.empty());
