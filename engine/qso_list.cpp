@@ -70,7 +70,7 @@ CQsoList::Id CQsoList::Find(std::string_view call, std::string_view band, Match&
 bool CQsoList::Contains(const CInfo& record) const {
   const std::size_t hash = RecordHash(record);
   return Find(record.m_call, record.m_band, [&](Id slot) {
-           return m_slots[slot].hash == hash && m_records[slot] == record;
+           return m_slots[slot].hash == hash && Record(slot) == record;
          }) != kNone;
 }
 
@@ -85,7 +85,7 @@ bool CQsoList::Append(CInfo&& record, bool unlessThere) {
   Call& call = entry(m_calls, record.m_call, Call{})->second;
   if (unlessThere && (call.bands & BandBit(band)) != 0) {
     for (Id slot = call.last; slot != kNone; slot = m_slots[slot].previousOfCall) {
-      if (m_slots[slot].hash == hash && m_records[slot] == record) return false;
+      if (m_slots[slot].hash == hash && Record(slot) == record) return false;
     }
   }
   if (m_prefixCounts.size() <= band) m_prefixCounts.resize(band + 1);
@@ -97,15 +97,15 @@ bool CQsoList::Append(CInfo&& record, bool unlessThere) {
     const int32_t area = record.m_area[group];
     if (area != CInfo::kAreaNotSet) areas[n++] = &m_areaCounts[band][AreaKey(group, area)];
   }
+  if (m_records.empty() || m_records.back().size() == kChunk) {
+    std::vector<CInfo> chunk;
+    chunk.reserve(kChunk);
+    m_records.push_back(std::move(chunk));
+  }
   const Id slot = static_cast<Id>(m_slots.size());
   m_slots.push_back({hash, band, call.last});
-  try {
-    m_records.push_back(std::move(record));
-  } catch (...) {
-    m_slots.pop_back();
-    throw;
-  }
-  // Nothing below can fail.
+  // Nothing below can fail: the chunk has room, and moving a record throws nothing.
+  m_records.back().push_back(std::move(record));
   ++prefix;
   for (std::size_t k = 0; k < n; ++k) ++*areas[k];
   call.last = slot;
@@ -115,14 +115,14 @@ bool CQsoList::Append(CInfo&& record, bool unlessThere) {
 
 bool CQsoList::RemoveFirstMatch(std::string_view call, std::string_view mode,
                                 std::string_view band) {
-  const Id slot = Find(call, band, [&](Id s) { return m_records[s].m_mode == mode; });
+  const Id slot = Find(call, band, [&](Id s) { return Record(s).m_mode == mode; });
   if (slot == kNone) return false;
   Remove(slot);
   return true;
 }
 
 void CQsoList::Remove(std::size_t slot) {
-  const CInfo& r = m_records[slot];
+  const CInfo& r = Record(slot);
   Slot& s = m_slots[slot];
   --m_prefixCounts[s.band].find(r.m_prefix)->second;
   for (int group = 0; group < kCountryGroups; ++group) {
@@ -161,7 +161,7 @@ bool CQsoList::HasCallOnBand(std::string_view call, std::string_view band) const
 const std::string* CQsoList::LastExchangeOfCall(std::string_view call) const {
   const auto c = m_calls.find(std::string(call));
   if (c == m_calls.end() || c->second.last == kNone) return nullptr;
-  return &m_records[c->second.last].m_exchRcvd;
+  return &Record(c->second.last).m_exchRcvd;
 }
 
 bool CQsoList::HasPrefixOnBand(std::string_view band, std::string_view prefix) const {

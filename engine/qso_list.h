@@ -2,10 +2,13 @@
 // that answer as a scan from index 0 would (the first match, the last match, whether any
 // matches). Texts compare byte for byte; identity is CInfo's operator==.
 //
-// The records sit in a deque; a removal leaves a gap, squeezed out (the indexes made anew)
-// once the gaps are a quarter of the slots. Per call one map entry holds its bands and its last
-// slot; each slot its band, its record's hash and the call's slot before it. So a question
-// about a call reads one entry and walks the call's slots only on a band it was worked on.
+// The records sit in vectors of a fixed capacity: a record stays where it was put, the list
+// grows without moving what it holds, and the index entries, allocated one by one, lie close
+// together instead of between the records. A removal leaves a gap, squeezed out (the indexes
+// made anew) once the gaps are a quarter of the slots. Per call one map entry holds its bands
+// and its last slot; each slot its band, its record's hash and the call's slot before it. So a
+// question about a call reads one entry and walks the call's slots only on a band it was
+// worked on.
 // Expected cost, k records of the call: queries O(1); adding O(1), O(k) on a band the call
 // has; removing O(k) amortised; GetAt O(1), O(n) while there are gaps; ForEach, copy O(n).
 //
@@ -15,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,12 +39,12 @@ class CQsoList {
 
   std::size_t GetCount() const { return m_slots.size() - m_gaps; }
   // `index` must be below GetCount().
-  const CInfo& GetAt(std::size_t index) const { return m_records[SlotOf(index)]; }
+  const CInfo& GetAt(std::size_t index) const { return Record(SlotOf(index)); }
   // Calls `visit(const CInfo&)` for every record, in order. `visit` must not change the list.
   template <typename Visit>
   void ForEach(Visit&& visit) const {
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
-      if (m_slots[slot].live) visit(m_records[slot]);
+      if (m_slots[slot].live) visit(Record(slot));
     }
   }
 
@@ -100,8 +102,12 @@ class CQsoList {
   bool Append(CInfo&& record, bool unlessThere);
   void Remove(std::size_t slot);
 
-  std::deque<CInfo> m_records;  // in list order, gaps included
-  std::vector<Slot> m_slots;    // one per record
+  const CInfo& Record(std::size_t slot) const { return m_records[slot / kChunk][slot % kChunk]; }
+
+  // The records in list order, gaps included, kChunk to a vector that never grows beyond it.
+  static constexpr std::size_t kChunk = 1024;
+  std::vector<std::vector<CInfo>> m_records;
+  std::vector<Slot> m_slots;  // one per record
   std::size_t m_gaps = 0;
   TextMap<Call> m_calls;
   TextMap<Id> m_bands;

@@ -208,4 +208,43 @@ TEST(EntryPointBarrier, ExhaustedMemoryInsideGivesTheAnswerOfAFailedCall) {
   }
 }
 
+// The QSO list takes its records in blocks, and the QSO that opens a block needs memory the
+// others do not. Every allocation of every AddData0 fails once, over three blocks' worth of
+// QSOs: a failed call leaves the list as it was, and at the end every QSO is there, in order.
+TEST(EntryPointBarrier, ExhaustedMemoryWhileTheListGrowsLeavesItWhole) {
+  TestWorkDirectory directory;
+  CModule module({SystemEnv(), NoHostLink(), NoModuleUi(), NoMultiplierWindow()});
+  COleDateTime time = COleDateTime::FromParts(2013, 1, 1, 8, 0);
+  const auto callOf = [](std::size_t i) {
+    return "SM" + std::to_string(i % 8) + "X" + std::to_string(i);
+  };
+  const CQsoList& list = module.Contest().g_qsoList;
+  constexpr std::size_t kQsos = 2500;
+  for (std::size_t i = 0; i < kQsos; ++i) {
+    const std::string call = callOf(i);
+    const host_calls::HostQso qso{"SM5ABC", call.c_str(), &time, 14085000, "RTTY", "599", "599",
+                                  "001", "017 PEKKA", call.c_str(), "SM", "EU", "20m"};
+    for (long failAt = 0;; ++failAt) {
+      g_allocations = 0;
+      g_failAt = failAt;
+      g_failed = false;
+      g_armed = true;
+      const int answer = host_calls::AddData0(module, qso);
+      g_armed = false;
+      if (!g_failed) {
+        ASSERT_EQ(answer, 1) << call;
+        break;
+      }
+      ASSERT_EQ(answer, 0) << call << " with allocation " << failAt << " failing";
+      ASSERT_EQ(list.GetCount(), i) << call << " with allocation " << failAt << " failing";
+    }
+  }
+  ASSERT_EQ(list.GetCount(), kQsos);
+  for (std::size_t i = 0; i < kQsos; ++i) {
+    ASSERT_EQ(list.GetAt(i).m_call, callOf(i));
+    ASSERT_TRUE(list.HasCallOnBand(callOf(i), "20m")) << callOf(i);
+  }
+}
+
+
 }  // namespace
