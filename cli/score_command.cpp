@@ -6,6 +6,8 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -289,6 +291,11 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
     return kExitInputError;
   }
 
+  // The checks before submission read only the log, so they run beside the scoring.
+  std::future<std::vector<SubmissionWarning>> checks =
+      std::async(std::launch::async | std::launch::deferred, CheckForSubmission, std::cref(log),
+                 ContestWindow{options.start, options.end});
+
   std::ostream nowhere(nullptr);
   CScorerUi ui(options.header, options.quiet ? nowhere : messages);
   CRunEnv env(SystemEnv());
@@ -320,8 +327,7 @@ int RunScore(const ScoreOptions& options, std::ostream& report, std::ostream& me
   }
   const bool listed = RecordWritten(outDir, written, produced);
 
-  const std::vector<SubmissionWarning> warnings =
-      CheckForSubmission(log, ContestWindow{options.start, options.end});
+  const std::vector<SubmissionWarning> warnings = checks.get();
   const bool mustAct = std::any_of(warnings.begin(), warnings.end(),
                                    [](const SubmissionWarning& w) { return w.mustAct; });
   if (!options.quiet) {

@@ -4,11 +4,13 @@
 #   scripts/bench_skolp.sh [SKOLP]
 #
 # In one run:
-#  1. For generated logs of 10 000 and 100 000 QSOs (scripts/make_sample_log.py), hyperfine
-#     times, side by side in one invocation, "skolp score LOG" (an export run: reading,
-#     classifying, driving the module, writing every file) and "node parse.js LOG", a node process that
-#     reads the log and parses it once with adif-parser-ts (node's start-up included). Whole
-#     process against whole process; prints the medians, the spread and their ratio.
+#  1. For generated logs of 10 000 and 100 000 QSOs (scripts/make_sample_log.py),
+#     scripts/side_by_side.py times "skolp score LOG" (an export run: reading, classifying,
+#     driving the module, writing every file) and "node parse.js LOG", a node process that
+#     reads the log and parses it once with adif-parser-ts (node's start-up included), in 15
+#     pairs run one right after the other, so that a machine whose speed drifts slows both
+#     alike. Whole process against whole process; prints the medians, the spread and the
+#     median of the pairs' ratios, which the target is checked against.
 #  2. skolp's peak memory on the 100 000-QSO log: the maximum resident set size that
 #     /usr/bin/time -v reports, over five runs.
 #  3. A log of 10 000 CW QSOs, every one of which the module refuses (each appends its line
@@ -70,7 +72,15 @@ r = json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]
 print(r["median"], r["min"], r["max"], r["user"] + r["system"])' "$1" "$2"
 }
 
-declare -A skolp_stats parser_stats
+# side_by_side.py JSON -> "median min max cpu" in seconds of command `key` (a or b); cpu is the
+# mean of user plus system time.
+pair_stats_of() {
+  python3 -c 'import json,statistics,sys
+r = json.load(open(sys.argv[1]))[sys.argv[2]]
+print(statistics.median(r["wall"]), min(r["wall"]), max(r["wall"]), statistics.mean(r["cpu"]))' "$1" "$2"
+}
+
+declare -A skolp_stats parser_stats ratio_of
 for qsos in 10000 100000; do
   log="$scratch/log-$qsos.adi"
   python3 scripts/make_sample_log.py --qsos "$qsos" --out "$log"
@@ -79,11 +89,14 @@ for qsos in 10000 100000; do
   awk -v n="$qsos" -v b="$size" -v r="$records" \
     'BEGIN { printf "%7d QSOs, %5.1f MB, adif-parser-ts reads %d records\n", n, b / 1e6, r }'
 
-  hyperfine --style none --warmup 2 --runs 15 --export-json "$scratch/side-$qsos.json" \
-    -n skolp "$skolp score $log --quiet --out $scratch/out-$qsos" \
-    -n adif-parser-ts "node $scratch/parse.js $log" >/dev/null
-  skolp_stats[$qsos]=$(stats_of "$scratch/side-$qsos.json" 0)
-  parser_stats[$qsos]=$(stats_of "$scratch/side-$qsos.json" 1)
+  python3 scripts/side_by_side.py --warmup 2 --runs 15 --json "$scratch/side-$qsos.json" \
+    -- "$skolp" score "$log" --quiet --out "$scratch/out-$qsos" \
+    --- node "$scratch/parse.js" "$log"
+  skolp_stats[$qsos]=$(pair_stats_of "$scratch/side-$qsos.json" a)
+  parser_stats[$qsos]=$(pair_stats_of "$scratch/side-$qsos.json" b)
+  ratio_of[$qsos]=$(python3 -c 'import json,statistics,sys
+r = json.load(open(sys.argv[1]))
+print(statistics.median(r["ratio"]), statistics.median(r["cpu_ratio"]))' "$scratch/side-$qsos.json")
 done
 
 echo "Peak memory of skolp on the 100 000-QSO log (5 runs)"
@@ -105,24 +118,26 @@ refused_stats=$(stats_of "$scratch/refused.json" 0)
 # Each *_stats holds four numbers, passed as four arguments.
 # shellcheck disable=SC2086
 python3 - "$parser_version" ${skolp_stats[10000]} ${parser_stats[10000]} \
-  ${skolp_stats[100000]} ${parser_stats[100000]} $refused_stats "$refused_lines" \
-  "${rss[@]}" <<'EOF'
+  ${skolp_stats[100000]} ${parser_stats[100000]} $refused_stats ${ratio_of[10000]} \
+  ${ratio_of[100000]} "$refused_lines" "${rss[@]}" <<'EOF'
 import statistics, sys
 version = sys.argv[1]
 v = list(map(float, sys.argv[2:22]))
 s10, p10, s100, p100, refused = (v[i:i + 4] for i in range(0, 20, 4))  # median, min, max, cpu
-refused_lines = int(sys.argv[22])
-rss_mb = [int(k) / 1024 for k in sys.argv[23:]]
+r10, r100 = (list(map(float, sys.argv[i:i + 2])) for i in (22, 24))  # wall, cpu: pair medians
+refused_lines = int(sys.argv[26])
+rss_mb = [int(k) / 1024 for k in sys.argv[27:]]
 
 def ms(t):
     return f"{t[0] * 1000:.0f} ms ({t[1] * 1000:.0f} to {t[2] * 1000:.0f}), cpu {t[3] * 1000:.0f}"
 
 print()
-print(f"Whole process, medians of 15 runs (fastest to slowest), cpu: mean user + system time;")
+print(f"Whole process, 15 pairs run one right after the other: medians (fastest to slowest),")
+print(f"cpu: mean user + system time; skolp / parser: the median of the 15 pairs' ratios;")
 print(f"adif-parser-ts {version}:")
 print(f"{'QSOs':>8}  {'skolp score':>32}  {'node parse.js':>34}  skolp / parser")
-for n, s, p in ((10000, s10, p10), (100000, s100, p100)):
-    print(f"{n:>8}  {ms(s):>32}  {ms(p):>34}  {s[0] / p[0]:.2f} (cpu {s[3] / p[3]:.2f})")
+for n, s, p, r in ((10000, s10, p10, r10), (100000, s100, p100, r100)):
+    print(f"{n:>8}  {ms(s):>32}  {ms(p):>34}  {r[0]:.2f} (cpu {r[1]:.2f})")
 print()
 print(f"skolp, 100 000 over 10 000 QSOs: {s100[0] / s10[0]:.1f}")
 print(f"skolp, peak resident memory on 100 000 QSOs: {statistics.median(rss_mb):.1f} MB "
@@ -133,7 +148,7 @@ print(f"skolp, 10 000 refused QSOs ({refused_lines} lines in err.txt): {per_qso[
       "whole process")
 print()
 checks = [
-    ("skolp at most 0.4x adif-parser-ts on 100 000 QSOs", s100[0] / p100[0] <= 0.4),
+    ("skolp at most 0.4x adif-parser-ts on 100 000 QSOs", r100[0] <= 0.4),
     ("peak memory under 100 MB", statistics.median(rss_mb) < 100),
     ("refused QSOs under 8 us a QSO", per_qso[0] < 8 and refused_lines == 10000),
 ]
