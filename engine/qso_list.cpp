@@ -8,7 +8,7 @@ namespace {
 // compared with: its time and frequency do. Equal records hash alike: every null time equals
 // every other whatever its day count, and 0.0 equals -0.0.
 std::size_t RecordHash(const CInfo& r) {
-  const bool null = r.m_time.GetStatus() == COleDateTime::null;
+  const bool null = r.m_time.m_status == COleDateTime::null;
   const std::size_t time = null || r.m_time.m_dt == 0.0 ? 0 : std::hash<double>{}(r.m_time.m_dt);
   return time * 31 ^ static_cast<std::size_t>(r.m_freqKHz);
 }
