@@ -15,6 +15,8 @@ std::size_t RecordHash(const CInfo& r) {
 
 std::uint64_t BandBit(std::uint32_t band) { return std::uint64_t{1} << (band < 63 ? band : 63); }
 
+std::uint64_t HashBit(std::size_t hash) { return std::uint64_t{1} << hash % 64; }
+
 std::uint64_t AreaKey(int group, int32_t area) {
   return static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(area);
 }
@@ -83,7 +85,7 @@ bool CQsoList::Append(CInfo&& record, bool unlessThere) {
   const std::size_t hash = RecordHash(record);
   const Id band = entry(m_bands, record.m_band, static_cast<Id>(m_bands.size()))->second;
   Call& call = entry(m_calls, record.m_call, Call{})->second;
-  if (unlessThere && (call.bands & BandBit(band)) != 0) {
+  if (unlessThere && (call.bands & BandBit(band)) != 0 && (call.hashes & HashBit(hash)) != 0) {
     for (Id slot = call.last; slot != kNone; slot = m_slots[slot].previousOfCall) {
       if (m_slots[slot].hash == hash && Record(slot) == record) return false;
     }
@@ -110,6 +112,7 @@ bool CQsoList::Append(CInfo&& record, bool unlessThere) {
   for (std::size_t k = 0; k < n; ++k) ++*areas[k];
   call.last = slot;
   call.bands |= BandBit(band);
+  call.hashes |= HashBit(hash);
   return true;
 }
 
@@ -135,8 +138,10 @@ void CQsoList::Remove(std::size_t slot) {
   while (*link != slot) link = &m_slots[*link].previousOfCall;
   *link = s.previousOfCall;
   call.bands = 0;
+  call.hashes = 0;
   for (Id other = call.last; other != kNone; other = m_slots[other].previousOfCall) {
     call.bands |= BandBit(m_slots[other].band);
+    call.hashes |= HashBit(m_slots[other].hash);
   }
   s.live = false;
   // Squeezing the gaps out once they are a quarter of the slots costs O(1) per removal. Without

@@ -5,12 +5,13 @@
 // The records sit in vectors of a fixed capacity: a record stays where it was put, the list
 // grows without moving what it holds, and the index entries, allocated one by one, lie close
 // together instead of between the records. A removal leaves a gap, squeezed out (the indexes
-// made anew) once the gaps are a quarter of the slots. Per call one map entry holds its bands
-// and its last slot; each slot its band, its record's hash and the call's slot before it. So a
-// question about a call reads one entry and walks the call's slots only on a band it was
-// worked on.
-// Expected cost, k records of the call: queries O(1); adding O(1), O(k) on a band the call
-// has; removing O(k) amortised; GetAt O(1), O(n) while there are gaps; ForEach, copy O(n).
+// made anew) once the gaps are a quarter of the slots. Per call one map entry holds its bands,
+// a bit for each of its records' hashes and its last slot; each slot its band, its record's
+// hash and the call's slot before it. So a question about a call reads one entry and walks the
+// call's slots only on a band it was worked on, and adding a record walks them only when an
+// equal record may be there.
+// Expected cost, k records of the call: queries O(1); adding O(1), O(k) when an equal record
+// may be there; removing O(k) amortised; GetAt O(1) (O(n) with gaps); ForEach, copy O(n).
 //
 // Not thread-safe: the module-wide g_qsoList is changed only under the module lock. The const
 // operations change nothing, so readers may run together while nobody changes the list.
@@ -84,8 +85,9 @@ class CQsoList {
     bool live = true;
   };
   struct Call {
-    Id last = kNone;          // its last slot
-    std::uint64_t bands = 0;  // bit min(band, 63) of each band it was worked on
+    Id last = kNone;           // its last slot
+    std::uint64_t bands = 0;   // bit min(band, 63) of each band it was worked on
+    std::uint64_t hashes = 0;  // bit hash % 64 of each of its records' hashes
   };
   // Looked up with a std::string made of the text asked for: std::hash<std::string> lets the
   // table keep each key's hash and compare keys only where the hashes match.
