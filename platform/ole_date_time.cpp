@@ -183,10 +183,9 @@ bool COleDateTime::GetParts(Parts& out) const {
 }
 
 std::string COleDateTime::Format(const char* pattern) const {
-  const DateTimeStatus status = GetStatus();
-  if (status == null) return {};
+  if (m_status == null) return {};
   Parts p;
-  if (status != valid || !GetParts(p)) return kInvalidText;
+  if (!GetParts(p)) return kInvalidText;
   std::string out;
   if (pattern == nullptr) return out;
   for (const char* c = pattern; *c != '\0'; ++c) {
