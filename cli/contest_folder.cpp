@@ -53,9 +53,9 @@ std::int32_t MinutesSince1970(const COleDateTime& time) {
 // The shared tables of the logs being read; every change under the one lock.
 class Tables {
  public:
-  Tables(ContestLogs& logs, const CCountryFile& countries) : m_logs(logs), m_countries(countries) {}
+  explicit Tables(ContestLogs& logs) : m_logs(logs) {}
 
-  // Gives the QSOs of one log their calls and names, and classifies calls seen the first time.
+  // Gives the QSOs of one log their calls and names.
   void Intern(const CabrilloLog& cabrillo, const std::string& ownCall, ReadLog& read) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     read.log.call = m_logs.calls.Intern(ownCall);
@@ -65,26 +65,24 @@ class Tables {
       line.worked = m_logs.calls.Intern(Upper(qso.call));
       line.sentName = m_logs.names.Intern(Upper(qso.sentName));
       line.rcvdName = m_logs.names.Intern(Upper(qso.rcvdName));
-      if (line.worked >= m_logs.classes.size()) Classify(line.worked);
     }
   }
 
  private:
-  void Classify(TextId call) {
-    m_logs.classes.resize(m_logs.calls.Size());
-    const CallParts parts = SplitCall(m_logs.calls.Get(call));
-    CallClass& cls = m_logs.classes[call];
-    cls.areaSource = std::string(parts.areaSource);
-    if (const std::optional<Country> country = m_countries.Classify(parts)) {
-      cls.prefix = std::string(country->dxccPrefix);
-      cls.continent = std::string(country->continent);
-    }
-  }
-
   std::mutex m_mutex;
   ContestLogs& m_logs;
-  const CCountryFile& m_countries;
 };
+
+CallClass ClassOf(const CCountryFile& countries, std::string_view call) {
+  const CallParts parts = SplitCall(call);
+  CallClass cls;
+  cls.areaSource = std::string(parts.areaSource);
+  if (const std::optional<Country> country = countries.Classify(parts)) {
+    cls.prefix = std::string(country->dxccPrefix);
+    cls.continent = std::string(country->continent);
+  }
+  return cls;
+}
 
 void ReadOne(const std::string& file, std::string_view bytes, Tables& tables, ReadLog& read) {
   const CabrilloLog cabrillo = ReadCabrilloLog(bytes);
@@ -140,7 +138,7 @@ ContestFolder ReadContestLogs(const std::vector<std::string>& files, const Fetch
                               const CCountryFile& countries, unsigned threads) {
   ContestFolder out;
   out.files = files.size();
-  Tables tables(out.logs, countries);
+  Tables tables(out.logs);
   std::vector<ReadLog> read(files.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
@@ -178,7 +176,12 @@ ContestFolder ReadContestLogs(const std::vector<std::string>& files, const Fetch
     out.logs.logs.push_back(std::move(r.log));
     std::vector<QsoLine>().swap(r.lines);
   }
-  out.logs.classes.resize(out.logs.calls.Size());
+  // Every call, a station's own included, is classified once all are in: which call a thread
+  // met first must not decide which calls are.
+  out.logs.classes.reserve(out.logs.calls.Size());
+  for (TextId call = 0; call < out.logs.calls.Size(); ++call) {
+    out.logs.classes.push_back(ClassOf(countries, out.logs.calls.Get(call)));
+  }
   return out;
 }
 

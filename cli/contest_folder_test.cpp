@@ -7,6 +7,7 @@
 
 #include "checker/check_reports.h"
 #include "checker/cross_check.h"
+#include "checker/scoring.h"
 
 namespace {
 
@@ -88,6 +89,11 @@ TEST(ContestFolder, ReadsEveryLogAndNamesWhatItLeavesOut) {
   EXPECT_EQ(line[3].invalid, kNoReceivedSerial);
   EXPECT_EQ(read.logs.classes.at(line[0].worked).prefix, "OH");
   EXPECT_EQ(read.logs.classes.at(line[0].worked).areaSource, "OH2XY");
+  // SM5ABC came in as a.log's own call before OH2XY's log worked it: classified all the same.
+  const QsoLine& bLine = read.logs.lines[read.logs.logs[1].first];
+  EXPECT_EQ(read.logs.calls.Get(bLine.worked), "SM5ABC");
+  EXPECT_EQ(read.logs.classes.at(bLine.worked).prefix, "SM");
+  EXPECT_EQ(read.logs.classes.at(bLine.worked).continent, "EU");
   EXPECT_EQ(read.unreadableLines, 1u);
 
   std::vector<std::string> problems;
@@ -105,7 +111,8 @@ TEST(ContestFolder, ReadsEveryLogAndNamesWhatItLeavesOut) {
             }));
 }
 
-// The logs are read on several threads; what the check makes of them does not show how many.
+// The logs are read on several threads; what the check makes of them, verdicts and scores,
+// does not show how many.
 TEST(ContestFolder, TheCheckDoesNotDependOnTheThreads) {
   Folder folder;
   const char* calls[] = {"SM5ABC", "OH2XY", "LA9ZZ", "OZ1AA", "DL1AAA", "SM7BBB"};
@@ -125,7 +132,11 @@ TEST(ContestFolder, TheCheckDoesNotDependOnTheThreads) {
   for (const unsigned threads : {1u, 2u, 5u}) {
     const ContestFolder read = folder.Read(threads);
     const CrossCheck check = CheckContest(read.logs, {});
-    const std::string csv = QsosCsv({read.logs, check, {}, {}});
+    CheckedContest checked{read.logs, check, {}, {}};
+    for (std::uint32_t log = 0; log < read.logs.logs.size(); ++log) {
+      checked.scores.push_back(ScoreCheckedLog(read.logs, check, log, checked.rules));
+    }
+    const std::string csv = QsosCsv(checked) + ResultsCsv(checked);
     if (first.empty()) {
       first = csv;
       EXPECT_NE(csv.find(",NIL,"), std::string::npos) << csv;
