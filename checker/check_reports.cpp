@@ -6,6 +6,8 @@
 #include <functional>
 #include <tuple>
 
+#include "platform/text.h"
+
 namespace {
 
 using VerdictCounts = std::array<std::int64_t, kVerdictCount>;
@@ -69,29 +71,6 @@ std::string CsvField(const std::string& text) {
     out += ch;
   }
   return out + '"';
-}
-
-std::string HtmlText(const std::string& text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
 }
 
 VerdictCounts CountVerdicts(const CheckedContest& c, std::uint32_t log) {

@@ -1,31 +1,9 @@
 #include "cli/report_page.h"
 
 #include "cli/report_assets.h"
+#include "platform/text.h"
 
 namespace {
-
-std::string HtmlText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // Chart.js and the page's script hold no "</script": a script element could not carry them.
 std::string ScriptSafe(std::string_view script) {

@@ -1,4 +1,5 @@
-// Helpers for the texts the host passes: NUL-terminated byte strings in its ANSI code page.
+// Helpers for texts: those the host passes (NUL-terminated byte strings in its ANSI code page)
+// and those set into an HTML page.
 #pragma once
 
 #include <cstddef>
@@ -18,4 +19,28 @@ inline void CopyToBuffer(std::string_view text, char* buffer, std::size_t size) 
   const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
+}
+
+// `text` as the content of an HTML element or a quoted attribute: &, <, > and " as entities.
+inline std::string HtmlText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
 }
