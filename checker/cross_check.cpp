@@ -157,6 +157,28 @@ class Checker {
     return std::abs(lower) <= std::abs(upper) ? lower : upper;
   }
 
+  // Of the entries from `e` on that `sameKey` takes, up to `window` minutes after `line`: the
+  // line nearest in time to it that is still unpaired, of another log, and that
+  // `fits(entry, its line)` takes; the first of two as near; kNoLine when none.
+  template <typename Iterator, typename SameKey, typename Fits>
+  std::uint32_t Nearest(const QsoLine& line, Iterator e, Iterator end, SameKey sameKey,
+                        Fits fits) const {
+    const int window = m_options.windowMinutes;
+    std::uint32_t best = kNoLine;
+    int bestDistance = window + 1;
+    for (; e != end && sameKey(*e) && e->minute <= Minute(line) + window; ++e) {
+      const QsoLine& other = m_contest.lines[e->line];
+      const int distance = std::abs(e->minute - Minute(line));
+      if (m_partner[e->line] != kNoLine || other.log == line.log || distance >= bestDistance ||
+          !fits(*e, other)) {
+        continue;
+      }
+      best = e->line;
+      bestDistance = distance;
+    }
+    return best;
+  }
+
   // An unpaired line whose call is a miscopy: among the lines that logged its station on its
   // band at its time, still unpaired, the nearest in time from a station whose call it can be
   // a miscopy of.
@@ -180,22 +202,13 @@ class Checker {
       const QsoLine& line = m_contest.lines[i];
       if (!PairsAtAll(line) || m_partner[i] != kNoLine) continue;
       const Entry from{Owner(line), 0, line.band, Minute(line) - window, 0};
-      std::uint32_t best = kNoLine;
-      int bestDistance = window + 1;
-      for (auto e = std::lower_bound(entries.begin(), entries.end(), from, byTime);
-           e != entries.end() && e->first == from.first && e->band == line.band &&
-           e->minute <= Minute(line) + window;
-           ++e) {
-        const QsoLine& other = m_contest.lines[e->line];
-        const int distance = std::abs(e->minute - Minute(line));
-        if (m_partner[e->line] != kNoLine || other.log == line.log || e->second == line.worked ||
-            distance >= bestDistance ||
-            !IsLikelyMiscopy(calls.Get(line.worked), calls.Get(e->second))) {
-          continue;
-        }
-        best = e->line;
-        bestDistance = distance;
-      }
+      const std::uint32_t best = Nearest(
+          line, std::lower_bound(entries.begin(), entries.end(), from, byTime), entries.end(),
+          [&](const Entry& e) { return e.first == from.first && e.band == line.band; },
+          [&](const Entry& e, const QsoLine&) {
+            return e.second != line.worked &&
+                   IsLikelyMiscopy(calls.Get(line.worked), calls.Get(e.second));
+          });
       if (best == kNoLine) continue;
       m_partner[i] = best;
       m_partner[best] = i;
@@ -243,20 +256,13 @@ class Checker {
       const QsoLine& line = m_contest.lines[i];
       if (m_partner[i] != kNoLine) continue;
       const Entry from{0, 0, line.band, Minute(line) - window, 0};
-      std::uint32_t best = kNoLine;
-      int bestDistance = window + 1;
-      for (auto e = std::lower_bound(entries.begin(), entries.end(), from);
-           e != entries.end() && e->band == line.band && e->minute <= Minute(line) + window; ++e) {
-        const QsoLine& other = m_contest.lines[e->line];
-        const int distance = std::abs(e->minute - Minute(line));
-        if (m_partner[e->line] != kNoLine || other.log == line.log || distance >= bestDistance ||
-            !IsLikelyMiscopy(calls.Get(other.worked), calls.Get(Owner(line))) ||
-            !IsLikelyMiscopy(calls.Get(line.worked), calls.Get(Owner(other)))) {
-          continue;
-        }
-        best = e->line;
-        bestDistance = distance;
-      }
+      const std::uint32_t best = Nearest(
+          line, std::lower_bound(entries.begin(), entries.end(), from), entries.end(),
+          [&](const Entry& e) { return e.band == line.band; },
+          [&](const Entry&, const QsoLine& other) {
+            return IsLikelyMiscopy(calls.Get(other.worked), calls.Get(Owner(line))) &&
+                   IsLikelyMiscopy(calls.Get(line.worked), calls.Get(Owner(other)));
+          });
       if (best == kNoLine) continue;
       m_partner[i] = best;
       m_partner[best] = i;
